@@ -1,0 +1,40 @@
+# Helpers shared by every folder of the project.
+
+set(FROSTING_ASSETS_DIR ${CMAKE_SOURCE_DIR}/assets CACHE PATH "Folder of the authored content")
+set(FROSTING_WARNINGS -Wall -Wextra -Werror)
+
+# frosting_library(NAME SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# A static library of our own code; headers are included as "engine/core/Transform.h".
+function(frosting_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${FROSTING_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# frosting_test(NAME LABEL label SOURCES ... [DEPS ...])
+# One GoogleTest executable per library; every case gets the library's CTest label.
+function(frosting_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${FROSTING_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE FROSTING_ASSETS_DIR="${FROSTING_ASSETS_DIR}"
+                                             FROSTING_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# frosting_benchmark(NAME SOURCES ... [DEPS ...])
+function(frosting_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${FROSTING_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE FROSTING_ASSETS_DIR="${FROSTING_ASSETS_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
