@@ -38,3 +38,13 @@ function(frosting_benchmark name)
   target_compile_definitions(${name} PRIVATE FROSTING_ASSETS_DIR="${FROSTING_ASSETS_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# frosting_fuzzer(NAME SOURCES ... [DEPS ...]) — a libFuzzer binary (clang only).
+function(frosting_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,44 @@
+#include "engine/platform/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace Engine {
+
+std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
+    CLI::App app{"Frosting, a cake-decorating game", "frosting"};
+    app.add_flag("--headless", out.headless, "Run without a window or sound device");
+    app.add_option("--frames", out.frames, "Exit after N frames");
+    app.add_option("--fixed-dt", out.fixedDt, "Fixed frame time in seconds")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--seed", out.seed, "Seed of the random source");
+    app.add_option("--data-dir", out.dataDir, "Folder for the save file and preferences");
+    app.add_option("--width", out.width, "Window or headless surface width")
+        ->check(CLI::Range(16, 8192));
+    app.add_option("--height", out.height, "Window or headless surface height")
+        ->check(CLI::Range(16, 8192));
+    app.add_option("--screenshot", out.screenshotPath, "PNG written at the --screenshot-at frames");
+    app.add_option("--screenshot-at", out.screenshotAt, "Frame numbers for --screenshot")
+        ->expected(1, -1);
+    app.add_option("--screenshot-dir", out.screenshotDir, "Folder for screenshots of the bot");
+    app.add_option("--autoplay", out.autoplay, "Bot mode: perfect, random, ...");
+    app.add_option("--levels", out.levels, "Stop after N won levels");
+    app.add_option("--script", out.scriptPath, "File of scripted input events");
+    app.add_option("--dump-state", out.dumpStatePath,
+                   "Write a JSON dump of the game state at exit");
+    app.add_option("--remote-config", out.remoteConfig, "URL or file of the remote configuration");
+    bool networkOn = true;
+    app.add_option_function<std::string>(
+           "--network", [&](const std::string& v) { networkOn = v != "off"; }, "on or off")
+        ->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--language", out.language, "Language name, e.g. English");
+    app.add_option("--assets", out.assetsDir, "Folder of the authored content");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    out.networkOff = !networkOn;
+    return std::nullopt;
+}
+
+}  // namespace Engine

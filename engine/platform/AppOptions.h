@@ -1,0 +1,38 @@
+#pragma once
+// The command line of the game binary. Every automation option of the game lives here so
+// that one parser knows them all.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct AppOptions {
+    bool headless = false;
+    /// Stop after this many frames (0 = run until the window closes).
+    std::uint64_t frames = 0;
+    /// Deterministic frame time in seconds (0 = measured).
+    double fixedDt = 0.0;
+    std::uint64_t seed = 1;
+    std::string dataDir;
+    int width = 540;
+    int height = 960;
+    std::string screenshotPath;
+    std::vector<std::uint64_t> screenshotAt;
+    std::string screenshotDir;
+    std::string autoplay;
+    int levels = 0;
+    std::string scriptPath;
+    std::string dumpStatePath;
+    std::string remoteConfig;
+    bool networkOff = false;
+    std::string language;
+    std::string assetsDir;
+
+    /// Parses argv; on --help or an error, returns the exit code to leave with.
+    static std::optional<int> Parse(int argc, char** argv, AppOptions& out);
+};
+
+}  // namespace Engine
