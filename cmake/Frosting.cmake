@@ -2,6 +2,10 @@
 
 set(FROSTING_ASSETS_DIR ${CMAKE_SOURCE_DIR}/assets CACHE PATH "Folder of the authored content")
 set(FROSTING_WARNINGS -Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports std::string concatenation as overlapping memcpy at -O2 (GCC bug 105329).
+  list(APPEND FROSTING_WARNINGS -Wno-restrict)
+endif()
 
 # frosting_library(NAME SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # A static library of our own code; headers are included as "engine/core/Transform.h".
