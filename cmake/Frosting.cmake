@@ -6,6 +6,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # GCC 12 reports std::string concatenation as overlapping memcpy at -O2 (GCC bug 105329).
   list(APPEND FROSTING_WARNINGS -Wno-restrict)
 endif()
+# Shared libraries the game opens by name at run time (the native geometry library).
+set(FROSTING_NATIVE_LIBRARY_DIR ${CMAKE_BINARY_DIR}/lib)
 
 # frosting_library(NAME SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # A static library of our own code; headers are included as "engine/core/Transform.h".
