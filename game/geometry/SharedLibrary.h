@@ -1,0 +1,42 @@
+#pragma once
+// A shared library opened at run time by name; closed when the last owner goes.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tavi {
+
+class SharedLibrary {
+public:
+    SharedLibrary() = default;
+
+    /// Tries "lib<name>.so" beside the executable, in its lib folders, in `extraFolders`,
+    /// then through the system's own search. `error` says why none opened.
+    static SharedLibrary OpenByName(std::string_view name,
+                                    const std::vector<std::filesystem::path>& extraFolders,
+                                    std::string& error);
+
+    bool IsOpen() const { return handle_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+    /// Null when the library is closed or lacks the symbol.
+    template <typename Function>
+    Function Find(const char* symbol) const {
+        return reinterpret_cast<Function>(FindSymbol(symbol));
+    }
+
+private:
+    struct Closer {
+        void operator()(void* handle) const;
+    };
+
+    void* FindSymbol(const char* symbol) const;
+
+    std::unique_ptr<void, Closer> handle_;
+    std::string path_;
+};
+
+}  // namespace Tavi
