@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/Log.h"
+
 namespace Tavi {
 
 NativeGeometry& NativeGeometry::Instance() {
@@ -11,12 +13,18 @@ NativeGeometry& NativeGeometry::Instance() {
 }
 
 NativeGeometry::NativeGeometry()
-    : library_(SharedLibrary::OpenByName(kLibraryName, {FROSTING_NATIVE_LIBRARY_DIR}, loadError_)) {
+    : library_(Engine::SharedLibrary::OpenByName(kLibraryName, {FROSTING_NATIVE_LIBRARY_DIR},
+                                                 loadError_)) {
     setSpacing_ = library_.Find<decltype(setSpacing_)>("setSpacing");
     makePolyline_ = library_.Find<decltype(makePolyline_)>("makePolyline");
     getPolyline_ = library_.Find<decltype(getPolyline_)>("getPolyline");
     if (library_.IsOpen() && !IsLoaded()) {
         loadError_ = library_.Path() + " lacks an entry point";
+    }
+    if (!IsLoaded()) {
+        // Guide paths come out empty; steps then have nothing to walk but keep running.
+        Engine::Log::Warning(std::string("Native library ") + kLibraryName +
+                             " could not be loaded: " + loadError_);
     }
 }
 
@@ -30,10 +38,10 @@ void NativeGeometry::SetSpacing(double spacing) const {
     }
 }
 
-std::vector<glm::vec2> NativeGeometry::MakePolyline(std::span<const Vector2d> points,
-                                                    std::span<const std::uint32_t> commands,
-                                                    float x, float y, float angle, float sx,
-                                                    float sy) const {
+std::vector<Engine::Vector2> NativeGeometry::MakePolyline(std::span<const Vector2d> points,
+                                                          std::span<const std::uint32_t> commands,
+                                                          float x, float y, float angle, float sx,
+                                                          float sy) const {
     if (!IsLoaded()) {
         return {};
     }
@@ -46,7 +54,7 @@ std::vector<glm::vec2> NativeGeometry::MakePolyline(std::span<const Vector2d> po
     }
     std::vector<float> buffer(2 * static_cast<std::size_t>(n));
     getPolyline_(buffer.data());
-    std::vector<glm::vec2> result(static_cast<std::size_t>(n));
+    std::vector<Engine::Vector2> result(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < result.size(); ++i) {
         result[i] = {buffer[2 * i], buffer[2 * i + 1]};
     }

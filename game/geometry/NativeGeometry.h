@@ -2,14 +2,13 @@
 // The game's side of the native geometry library: opened by name on first use and kept
 // open for the run. Main thread only, like the library itself.
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "game/geometry/SharedLibrary.h"
+#include "engine/core/Math.h"
+#include "engine/platform/SharedLibrary.h"
 #include "game/geometry/Vector2d.h"
 #include "native/geometry/GeometryApi.h"
 
@@ -29,15 +28,15 @@ public:
     void SetSpacing(double spacing) const;
     /// Flattens the outline (points and commands paired up to the shorter of the two),
     /// scaled by (sx, sy), turned by `angle` radians and moved by (x, y).
-    std::vector<glm::vec2> MakePolyline(std::span<const Vector2d> points,
-                                        std::span<const std::uint32_t> commands, float x, float y,
-                                        float angle, float sx, float sy) const;
+    std::vector<Engine::Vector2> MakePolyline(std::span<const Vector2d> points,
+                                              std::span<const std::uint32_t> commands, float x,
+                                              float y, float angle, float sx, float sy) const;
 
 private:
     NativeGeometry();
 
     std::string loadError_;  // before library_, which fills it while it opens
-    SharedLibrary library_;
+    Engine::SharedLibrary library_;
     decltype(&::setSpacing) setSpacing_ = nullptr;
     decltype(&::makePolyline) makePolyline_ = nullptr;
     decltype(&::getPolyline) getPolyline_ = nullptr;

@@ -1,9 +1,9 @@
 #include "game/geometry/Polyline.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <cmath>
+
+#include "game/geometry/Path.h"
 
 namespace Tavi {
 
@@ -15,19 +15,25 @@ float UsableWeight(float weight) {
 }
 }  // namespace
 
-Polyline::Polyline(const std::vector<glm::vec2>& points) {
+Polyline::Polyline(const std::vector<Engine::Vector2>& points) {
     points_.reserve(points.size());
-    for (const glm::vec2& point : points) {
+    for (const Engine::Vector2& point : points) {
         AddPoint(point);
     }
 }
 
-glm::vec2 Polyline::FirstPoint() const {
-    return points_.empty() ? glm::vec2{0, 0} : points_.front();
+Polyline::Polyline(Engine::Ref<Path> path, const Engine::Transform& transformation) {
+    if (path) {
+        *this = Polyline(path->GeneratePolyline(transformation));
+    }
 }
 
-glm::vec2 Polyline::LastPoint() const {
-    return points_.empty() ? glm::vec2{0, 0} : points_.back();
+Engine::Vector2 Polyline::FirstPoint() const {
+    return points_.empty() ? Engine::Vector2{0, 0} : points_.front();
+}
+
+Engine::Vector2 Polyline::LastPoint() const {
+    return points_.empty() ? Engine::Vector2{0, 0} : points_.back();
 }
 
 PolylinePosition Polyline::StartPosition() const {
@@ -39,10 +45,10 @@ PolylinePosition Polyline::LastPosition() const {
     return {.seg = last, .segLength = 0, .length = length_, .pos = LastPoint()};
 }
 
-void Polyline::AddPoint(glm::vec2 point) {
+void Polyline::AddPoint(Engine::Vector2 point) {
     points_.push_back(point);
     if (points_.size() >= 2) {
-        length_ += glm::distance(points_[points_.size() - 2], point);
+        length_ += Engine::Vectors::Distance(points_[points_.size() - 2], point);
     }
 }
 
@@ -63,7 +69,7 @@ PolylinePosition Polyline::Advance(float delta, PolylinePosition position) const
     // A cursor taken from another polyline must not index outside this one.
     position.seg = std::clamp(position.seg, 0, last);
     while (position.seg < last && delta > 0) {
-        const glm::vec2 along = points_[position.seg + 1] - points_[position.seg];
+        const Engine::Vector2 along = points_[position.seg + 1] - points_[position.seg];
         const float segment = glm::length(along);
         const float remaining = segment - position.segLength;
         if (delta > remaining) {
@@ -74,7 +80,7 @@ PolylinePosition Polyline::Advance(float delta, PolylinePosition position) const
             continue;
         }
         // From the previous pos, so the cursor accumulates along the segment.
-        position.pos += segment > 0 ? along / segment * delta : glm::vec2{0, 0};
+        position.pos += segment > 0 ? along / segment * delta : Engine::Vector2{0, 0};
         position.segLength += delta;
         break;
     }

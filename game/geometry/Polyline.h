@@ -2,31 +2,39 @@
 // A flattened guide path: points in path order in the step's display space, with the total
 // length kept up to date. Tools walk it with PolylinePosition cursors.
 
-#include <glm/vec2.hpp>
-
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/geometry/PolylinePosition.h"
 #include "game/geometry/PolylineSectionDistribution.h"
 
+namespace Engine {
+class Transform;
+}
+
 namespace Tavi {
+
+class Path;
 
 class Polyline {
 public:
     Polyline() = default;
-    explicit Polyline(const std::vector<glm::vec2>& points);
+    explicit Polyline(const std::vector<Engine::Vector2>& points);
+    /// The flattened `path` (empty without one), turned and scaled like `transformation`.
+    Polyline(Engine::Ref<Path> path, const Engine::Transform& transformation);
 
-    const std::vector<glm::vec2>& Points() const { return points_; }
+    const std::vector<Engine::Vector2>& Points() const { return points_; }
     /// Sum of the distances between consecutive points.
     float Length() const { return length_; }
     /// (0, 0) while there are no points.
-    glm::vec2 FirstPoint() const;
-    glm::vec2 LastPoint() const;
+    Engine::Vector2 FirstPoint() const;
+    Engine::Vector2 LastPoint() const;
     PolylinePosition StartPosition() const;
     /// On the last point; on an empty polyline the same as StartPosition.
     PolylinePosition LastPosition() const;
 
-    void AddPoint(glm::vec2 point);
+    void AddPoint(Engine::Vector2 point);
     void Clear();
 
     /// The cursor moved `delta` further along; it never passes the last point.
@@ -35,7 +43,7 @@ public:
     void Distribute(PolylineSectionDistribution& distribution) const;
 
 private:
-    std::vector<glm::vec2> points_;
+    std::vector<Engine::Vector2> points_;
     float length_ = 0;
 };
 

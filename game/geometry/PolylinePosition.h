@@ -1,9 +1,9 @@
 #pragma once
 // A cursor on a Polyline.
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+
+#include "engine/core/Math.h"
 
 namespace Tavi {
 
@@ -14,7 +14,7 @@ struct PolylinePosition {
     float segLength = 0;
     /// Distance from the start of the polyline.
     float length = 0;
-    glm::vec2 pos{0, 0};
+    Engine::Vector2 pos{0, 0};
 
     friend bool operator==(const PolylinePosition&, const PolylinePosition&) = default;
 };

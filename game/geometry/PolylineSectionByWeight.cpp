@@ -1,5 +1,7 @@
 #include "game/geometry/PolylineSectionByWeight.h"
 
+#include "engine/core/Reflector.h"
+
 namespace Tavi {
 
 void PolylineSectionByWeight::Init(const PolylinePosition& start, const PolylinePosition& finish,
@@ -7,6 +9,10 @@ void PolylineSectionByWeight::Init(const PolylinePosition& start, const Polyline
     start_ = start;
     finish_ = finish;
     length_ = length;
+}
+
+void PolylineSectionByWeight::Reflect(Engine::Reflector& r) {
+    r.Field("weight", weight);
 }
 
 }  // namespace Tavi

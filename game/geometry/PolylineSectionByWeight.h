@@ -4,6 +4,10 @@
 
 #include "game/geometry/PolylinePosition.h"
 
+namespace Engine {
+class Reflector;
+}
+
 namespace Tavi {
 
 class PolylineSectionByWeight {
@@ -18,6 +22,9 @@ public:
     float Length() const { return length_; }
     void SetLength(float length) { length_ = length; }
     void Init(const PolylinePosition& start, const PolylinePosition& finish, float length);
+
+    /// Sections are authored records inside a step; subtypes add their own fields.
+    virtual void Reflect(Engine::Reflector& r);
 
     /// Authored share of the polyline, relative to the other sections.
     float weight = 1;

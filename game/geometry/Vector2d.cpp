@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/Reflector.h"
+
 namespace Tavi {
 
 double& Vector2d::operator[](int index) {
@@ -22,6 +24,11 @@ double Vector2d::magnitude() const {
 Vector2d Vector2d::normalized() const {
     const double length = magnitude();
     return length > kEpsilon ? *this / length : zero();
+}
+
+void Vector2d::Reflect(Engine::Reflector& r) {
+    r.Field("x", x);
+    r.Field("y", y);
 }
 
 double Vector2d::Distance(Vector2d a, Vector2d b) {

@@ -2,9 +2,13 @@
 // Double-precision 2-vector of authored guide paths. Its layout is two contiguous doubles,
 // so an array of them is handed to the native geometry library as x, y, x, y, ...
 
-#include <glm/vec2.hpp>
-
 #include <type_traits>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+class Reflector;
+}
 
 namespace Tavi {
 
@@ -34,7 +38,12 @@ struct Vector2d {
     static constexpr double Dot(Vector2d a, Vector2d b) { return a.x * b.x + a.y * b.y; }
     static double Distance(Vector2d a, Vector2d b);
 
-    explicit operator glm::vec2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
+    /// Authored as {"x": .., "y": ..}.
+    void Reflect(Engine::Reflector& r);
+
+    explicit operator Engine::Vector2() const {
+        return {static_cast<float>(x), static_cast<float>(y)};
+    }
 
     friend constexpr Vector2d operator+(Vector2d a, Vector2d b) { return {a.x + b.x, a.y + b.y}; }
     friend constexpr Vector2d operator-(Vector2d a, Vector2d b) { return {a.x - b.x, a.y - b.y}; }

@@ -19,8 +19,8 @@ TEST(NativeGeometry, FlattensAuthoredPoints) {
     const std::vector<std::uint32_t> commands{0, 1};
     const auto polyline = native.MakePolyline(points, commands, 1, 0, 0, 1, 1);
     ASSERT_EQ(polyline.size(), 5u);
-    EXPECT_EQ(polyline.front(), glm::vec2(1, 0));
-    EXPECT_EQ(polyline.back(), glm::vec2(3, 0));
+    EXPECT_EQ(polyline.front(), Engine::Vector2(1, 0));
+    EXPECT_EQ(polyline.back(), Engine::Vector2(3, 0));
 }
 
 TEST(NativeGeometry, PairsPointsAndCommandsUpToTheShorterList) {
@@ -35,7 +35,7 @@ TEST(NativeGeometry, PairsPointsAndCommandsUpToTheShorterList) {
 
 TEST(SharedLibrary, MissingLibraryReportsWhy) {
     std::string error;
-    const auto library = SharedLibrary::OpenByName("no-such-library-here", {}, error);
+    const auto library = Engine::SharedLibrary::OpenByName("no-such-library-here", {}, error);
     EXPECT_FALSE(library.IsOpen());
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(library.Find<void (*)()>("setSpacing"), nullptr);

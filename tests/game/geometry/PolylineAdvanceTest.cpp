@@ -63,7 +63,7 @@ TEST(PolylineAdvance, StepsOverZeroLengthSegments) {
     const auto tiny = std::numeric_limits<float>::min();
     const auto past = polyline.Advance(tiny, atCorner);
     EXPECT_EQ(past.seg, 3);
-    EXPECT_EQ(past.pos, glm::vec2(1, 0));
+    EXPECT_EQ(past.pos, Engine::Vector2(1, 0));
     ExpectPosition(polyline.Advance(1.5f, polyline.StartPosition()),
                    {.seg = 3, .segLength = 0.5f, .length = 1.5f, .pos = {1.5f, 0}});
 }
@@ -90,7 +90,7 @@ TEST(PolylineAdvance, SmallStepsAccumulateAlongTheSegment) {
 TEST(PolylineAdvance, SinglePointPolylineStaysOnItsPoint) {
     const Polyline dot({{4, 2}});
     EXPECT_EQ(dot.Advance(1, dot.StartPosition()), dot.LastPosition());
-    EXPECT_EQ(dot.LastPosition().pos, glm::vec2(4, 2));
+    EXPECT_EQ(dot.LastPosition().pos, Engine::Vector2(4, 2));
 }
 
 TEST(PolylineAdvance, UndefinedDeltaLeavesTheCursorAlone) {

@@ -42,9 +42,9 @@ TEST(PolylineDistribute, SharesFollowTheWeightsAndChainEndToEnd) {
     kPath.Distribute(sections);
     EXPECT_EQ(LengthsAfterDistribute({1, 1, 2}), (std::vector<float>{2, 2, 4}));
     EXPECT_EQ(sections[0].Start(), kPath.StartPosition());
-    EXPECT_EQ(sections[0].Finish().pos, glm::vec2(2, 0));
+    EXPECT_EQ(sections[0].Finish().pos, Engine::Vector2(2, 0));
     EXPECT_EQ(sections[1].Start(), sections[0].Finish());
-    EXPECT_EQ(sections[1].Finish().pos, glm::vec2(4, 0));
+    EXPECT_EQ(sections[1].Finish().pos, Engine::Vector2(4, 0));
     EXPECT_EQ(sections[2].Start(), sections[1].Finish());
     EXPECT_EQ(sections[2].Finish(), kPath.LastPosition());
 }

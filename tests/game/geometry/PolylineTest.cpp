@@ -14,8 +14,8 @@ TEST(Polyline, EmptyAndClearedHaveNoPointsAndStartAtTheOrigin) {
         EXPECT_EQ(polyline.StartPosition(), PolylinePosition{});
         // No segment index outside the (empty) point list.
         EXPECT_EQ(polyline.LastPosition(), PolylinePosition{});
-        EXPECT_EQ(polyline.FirstPoint(), glm::vec2(0, 0));
-        EXPECT_EQ(polyline.LastPoint(), glm::vec2(0, 0));
+        EXPECT_EQ(polyline.FirstPoint(), Engine::Vector2(0, 0));
+        EXPECT_EQ(polyline.LastPoint(), Engine::Vector2(0, 0));
         EXPECT_EQ(polyline.Advance(1, polyline.StartPosition()), PolylinePosition{});
     }
 }
@@ -28,8 +28,8 @@ TEST(Polyline, AddPointCountsLengthFromTheSecondPoint) {
     EXPECT_EQ(polyline.Length(), 5);
     polyline.AddPoint({5, 8});
     EXPECT_EQ(polyline.Length(), 7);
-    EXPECT_EQ(polyline.FirstPoint(), glm::vec2(2, 2));
-    EXPECT_EQ(polyline.LastPoint(), glm::vec2(5, 8));
+    EXPECT_EQ(polyline.FirstPoint(), Engine::Vector2(2, 2));
+    EXPECT_EQ(polyline.LastPoint(), Engine::Vector2(5, 8));
 }
 
 TEST(Polyline, BuiltFromPointsSumsTheirDistances) {

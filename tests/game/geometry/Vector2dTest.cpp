@@ -49,7 +49,7 @@ TEST(Vector2d, Constants) {
 }
 
 TEST(Vector2d, BecomesAFloatVectorComponentByComponent) {
-    const auto v = static_cast<glm::vec2>(Vector2d(0.1, -1e40));
+    const auto v = static_cast<Engine::Vector2>(Vector2d(0.1, -1e40));
     EXPECT_EQ(v.x, 0.1f);
     EXPECT_TRUE(std::isinf(v.y) && v.y < 0);
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Tavi {
+namespace Engine {
 
 class SharedLibrary {
 public:
@@ -39,4 +39,4 @@ private:
     std::string path_;
 };
 
-}  // namespace Tavi
+}  // namespace Engine

@@ -1,10 +1,10 @@
-#include "game/geometry/SharedLibrary.h"
+#include "engine/platform/SharedLibrary.h"
 
 #include <dlfcn.h>
 
 #include <system_error>
 
-namespace Tavi {
+namespace Engine {
 
 namespace {
 std::filesystem::path ExecutableFolder() {
@@ -58,4 +58,4 @@ void* SharedLibrary::FindSymbol(const char* symbol) const {
     return handle_ ? dlsym(handle_.get(), symbol) : nullptr;
 }
 
-}  // namespace Tavi
+}  // namespace Engine
