@@ -1,0 +1,332 @@
+#include "engine/platform/WebClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/platform/MainThreadDispatcher.h"
+
+namespace Engine {
+
+namespace {
+
+struct WebClientSlot {
+    std::unique_ptr<WebClient> client;
+};
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool HasWebScheme(std::string_view url) {
+    const auto colon = url.find("://");
+    if (colon == std::string_view::npos)
+        return false;
+    std::string scheme(url.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return (scheme == "http" || scheme == "https") && url.size() > colon + 3;
+}
+
+bool HasControlCharacters(std::string_view url) {
+    return std::any_of(url.begin(), url.end(),
+                       [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; });
+}
+
+long Milliseconds(double seconds) {
+    return seconds > 0.0 ? std::max(1L, static_cast<long>(seconds * 1000.0)) : 0L;
+}
+
+WebError ErrorOf(CURLcode code, bool tooLarge) {
+    switch (code) {
+        case CURLE_OK:
+            return WebError::None;
+        case CURLE_OPERATION_TIMEDOUT:
+            return WebError::Timeout;
+        case CURLE_PARTIAL_FILE:
+            return WebError::Truncated;
+        case CURLE_FILESIZE_EXCEEDED:
+            return WebError::TooLarge;
+        case CURLE_WRITE_ERROR:
+            return tooLarge ? WebError::TooLarge : WebError::Other;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return WebError::Aborted;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return WebError::InvalidUrl;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+            return WebError::Connect;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return WebError::Tls;
+        default:
+            return WebError::Other;
+    }
+}
+
+std::string DescribeError(WebError error) {
+    switch (error) {
+        case WebError::None:
+            return {};
+        case WebError::HttpStatus:
+            return "HTTP error status";
+        case WebError::NetworkOff:
+            return "Network is off";
+        case WebError::InvalidUrl:
+            return "Invalid address";
+        case WebError::Connect:
+            return "Cannot connect to destination host";
+        case WebError::Timeout:
+            return "Request timeout";
+        case WebError::Tls:
+            return "Unable to verify the server's certificate";
+        case WebError::Truncated:
+            return "Response body was cut short";
+        case WebError::TooLarge:
+            return "Response body is too large";
+        case WebError::Aborted:
+            return "Request aborted";
+        case WebError::Other:
+            return "Network error";
+    }
+    return "Network error";
+}
+
+}  // namespace
+
+// One curl multi handle driven by one thread. Requests arrive through `incoming_`; a
+// finished transfer posts its outcome to the dispatcher and forgets the request.
+class WebClient::Worker {
+public:
+    explicit Worker(std::shared_ptr<MainThreadDispatcher> dispatcher)
+        : dispatcher_(std::move(dispatcher)) {
+        InitCurlOnce();
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~Worker() {
+        stop_.store(true);
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (Transfer& t : active_) {
+            curl_multi_remove_handle(multi_, t.easy);
+            curl_easy_cleanup(t.easy);
+        }
+        curl_multi_cleanup(multi_);
+    }
+
+    void Add(std::shared_ptr<WebRequest> request, Completion onComplete,
+             const WebRequestOptions& options) {
+        ++inFlight_;
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back({std::move(request), std::move(onComplete), options});
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    std::size_t InFlight() const { return inFlight_.load(); }
+
+private:
+    struct Pending {
+        std::shared_ptr<WebRequest> request;
+        Completion onComplete;
+        WebRequestOptions options;
+    };
+    struct Transfer {
+        std::shared_ptr<WebRequest> request;
+        Completion onComplete;
+        std::size_t maxBodyBytes = 0;
+        CURL* easy = nullptr;
+        std::string body;
+        bool tooLarge = false;
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+    };
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        auto& t = *static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        if (t.body.size() + bytes > t.maxBodyBytes) {
+            t.tooLarge = true;
+            return 0;  // curl stops with a write error
+        }
+        t.body.append(data, bytes);
+        return bytes;
+    }
+
+    static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Transfer*>(user)->request->AbortRequested() ? 1 : 0;
+    }
+
+    void Run() {
+        while (!stop_.load()) {
+            StartIncoming();
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            CollectFinished();
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    void StartIncoming() {
+        std::vector<Pending> batch;
+        {
+            std::lock_guard lock(mutex_);
+            batch.swap(incoming_);
+        }
+        for (Pending& p : batch) {
+            Transfer& t = active_.emplace_back();
+            t.request = std::move(p.request);
+            t.onComplete = std::move(p.onComplete);
+            t.maxBodyBytes = p.options.maxBodyBytes;
+            t.easy = curl_easy_init();
+            Configure(t, p.options);
+            curl_multi_add_handle(multi_, t.easy);
+        }
+    }
+
+    void Configure(Transfer& t, const WebRequestOptions& options) {
+        CURL* e = t.easy;
+        curl_easy_setopt(e, CURLOPT_URL, t.request->Url().c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        // The loopback never goes through a proxy, whatever the environment says.
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(options.maxBodyBytes));
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Frosting");
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Worker::OnProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    }
+
+    void CollectFinished() {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            const CURLcode code = msg->data.result;
+            auto it = std::find_if(active_.begin(), active_.end(),
+                                   [&](const Transfer& t) { return t.easy == msg->easy_handle; });
+            if (it == active_.end())
+                continue;
+            Finish(*it, code);
+            curl_multi_remove_handle(multi_, it->easy);
+            curl_easy_cleanup(it->easy);
+            active_.erase(it);
+        }
+    }
+
+    void Finish(Transfer& t, CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        WebError error = ErrorOf(code, t.tooLarge);
+        WebResult result = WebResult::Success;
+        std::string text;
+        if (error != WebError::None) {
+            result = WebResult::NetworkError;
+            text = DescribeError(error);
+            if (t.errorBuffer[0] != '\0')
+                text += std::string(": ") + t.errorBuffer;
+            t.body.clear();  // a partial body must never pass for the real one
+        } else if (status >= 400) {
+            result = WebResult::ServerError;
+            error = WebError::HttpStatus;
+            text = "HTTP/" + std::to_string(status);
+        }
+        dispatcher_->Post([request = std::move(t.request), onComplete = std::move(t.onComplete),
+                           result, error, status, body = std::move(t.body),
+                           text = std::move(text)]() mutable {
+            request->Complete(result, error, status, std::move(body), std::move(text));
+            if (onComplete)
+                onComplete(*request);
+        });
+        --inFlight_;
+    }
+
+    std::shared_ptr<MainThreadDispatcher> dispatcher_;
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> inFlight_{0};
+    std::mutex mutex_;
+    std::vector<Pending> incoming_;
+    std::list<Transfer> active_;  // stable addresses: curl keeps pointers to each Transfer
+};
+
+WebClient::WebClient(std::shared_ptr<MainThreadDispatcher> dispatcher)
+    : dispatcher_(std::move(dispatcher)) {}
+
+WebClient::~WebClient() = default;
+
+WebClient& WebClient::Of(World& world) {
+    WebClientSlot& slot = world.StateOf<WebClientSlot>();
+    if (!slot.client)
+        slot.client = std::make_unique<WebClient>(MainThreadDispatcher::Of(world));
+    return *slot.client;
+}
+
+WebClient& WebClient::Current() {
+    return Of(World::Current());
+}
+
+std::shared_ptr<WebRequest> WebClient::Get(std::string url, Completion onComplete,
+                                           WebRequestOptions options) {
+    auto request = std::make_shared<WebRequest>(std::move(url));
+    WebError refused = WebError::None;
+    if (!networkEnabled_)
+        refused = WebError::NetworkOff;
+    else if (!HasWebScheme(request->Url()) || HasControlCharacters(request->Url()))
+        refused = WebError::InvalidUrl;
+    if (refused != WebError::None) {
+        dispatcher_->Post([request, onComplete = std::move(onComplete), refused] {
+            request->Complete(WebResult::NetworkError, refused, 0, {}, DescribeError(refused));
+            if (onComplete)
+                onComplete(*request);
+        });
+        return request;
+    }
+    if (!worker_)
+        worker_ = std::make_unique<Worker>(dispatcher_);
+    worker_->Add(request, std::move(onComplete), options);
+    return request;
+}
+
+std::size_t WebClient::InFlightCount() const {
+    return worker_ ? worker_->InFlight() : 0;
+}
+
+}  // namespace Engine
