@@ -1,0 +1,79 @@
+#pragma once
+// Keys the game reads. Printable keys use their ASCII codes; Escape doubles as the phone's
+// back key (the platform layer maps it).
+
+namespace Engine {
+
+enum class KeyCode {
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Delete = 127,
+    UpArrow = 273,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+};
+
+/// One past the largest key code; key tables are this long.
+inline constexpr int KEY_CODE_COUNT = 512;
+
+/// The digit key for 0-9, None otherwise.
+constexpr KeyCode DigitKey(int digit) {
+    return digit >= 0 && digit <= 9
+               ? static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + digit)
+               : KeyCode::None;
+}
+
+}  // namespace Engine
