@@ -46,3 +46,30 @@ TEST(Random, RangesStayInBounds) {
 }
 
 }  // namespace
+
+#include "engine/core/StateDump.h"
+
+namespace {
+
+TEST(StateDump, CollectsSectionsInOrderAndLogCounts) {
+    const int a = Engine::StateDump::Register("alpha", [] {
+        return nlohmann::ordered_json{{"x", 1}};
+    });
+    const int b = Engine::StateDump::Register("beta", [] {
+        return nlohmann::ordered_json::array({1, 2});
+    });
+    const int broken = Engine::StateDump::Register(
+        "broken", []() -> nlohmann::ordered_json { throw std::runtime_error("no"); });
+    Engine::LogCapture capture;
+    const auto doc = Engine::StateDump::Collect();
+    EXPECT_EQ(doc["alpha"]["x"], 1);
+    EXPECT_EQ(doc["beta"].size(), 2u);
+    EXPECT_FALSE(doc.contains("broken"));
+    EXPECT_TRUE(doc["log"].contains("warnings"));
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
+    for (int id : {a, b, broken})
+        Engine::StateDump::Remove(id);
+    EXPECT_FALSE(Engine::StateDump::Collect().contains("alpha"));
+}
+
+}  // namespace
