@@ -1,0 +1,151 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace Engine::Files {
+namespace {
+
+// Owns one POSIX file descriptor.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd(fd) {}
+    ~UniqueFd() { Close(); }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int Get() const { return fd; }
+    bool IsOpen() const { return fd >= 0; }
+    bool Close() {
+        if (fd < 0) {
+            return true;
+        }
+        const bool closed = ::close(fd) == 0;
+        fd = -1;
+        return closed;
+    }
+
+private:
+    int fd;
+};
+
+std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool ReadAll(int fd, std::size_t size, std::string& out) {
+    out.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, out.data() + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;  // the file shrank while we read it
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    out.resize(done);
+    return true;
+}
+
+// The rename is durable only once the folder's entry is on disk too.
+bool SyncFolder(const std::filesystem::path& folder) {
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.IsOpen() && ::fsync(dir.Get()) == 0;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+}  // namespace
+
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    ReadResult result;
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.error = ErrnoText("cannot open", path);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.error = "not a regular file: " + path.string();
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        result.error = path.string() + " is " + std::to_string(info.st_size) +
+                       " bytes, more than " + std::to_string(maxBytes);
+        return result;
+    }
+    if (!ReadAll(file.Get(), static_cast<std::size_t>(info.st_size), result.contents)) {
+        result.error = ErrnoText("cannot read", path);
+        result.contents.clear();
+        return result;
+    }
+    result.status = ReadStatus::Ok;
+    return result;
+}
+
+WriteResult WriteAtomically(const std::filesystem::path& path, std::string_view contents) {
+    // A unique temporary name keeps two writers from sharing one half-written file.
+    std::string pattern = path.string() + ".tmp.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    UniqueFd temp(::mkostemp(name.data(), O_CLOEXEC));
+    if (!temp.IsOpen()) {
+        return {false, ErrnoText("cannot create a temporary file for", path)};
+    }
+    const std::filesystem::path tempPath(name.data());
+    auto fail = [&](std::string_view what) {
+        WriteResult result{false, ErrnoText(what, tempPath)};
+        temp.Close();
+        ::unlink(tempPath.c_str());
+        return result;
+    };
+    if (!WriteAll(temp.Get(), contents)) {
+        return fail("cannot write");
+    }
+    if (::fsync(temp.Get()) != 0) {
+        return fail("cannot flush");
+    }
+    if (!temp.Close()) {
+        return fail("cannot close");
+    }
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        return fail("cannot rename into place");
+    }
+    if (!SyncFolder(FolderOf(path))) {
+        // The new content is in place; only its durability across power loss is in doubt.
+        return {true, ErrnoText("cannot flush the folder of", path)};
+    }
+    return {true, {}};
+}
+
+}  // namespace Engine::Files

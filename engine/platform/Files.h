@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Whole-file reads and crash-safe replacement of small files in the data folder.
+namespace Engine::Files {
+
+enum class ReadStatus { Ok, Missing, TooLarge, Failed };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Failed;
+    std::string contents;
+    std::string error;  // why it failed, for a log line
+};
+
+struct WriteResult {
+    bool ok = false;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+inline constexpr std::size_t DEFAULT_MAX_READ = 64u << 20;
+
+// A file larger than maxBytes is not read (TooLarge).
+ReadResult ReadWholeFile(const std::filesystem::path& path,
+                         std::size_t maxBytes = DEFAULT_MAX_READ);
+
+// Replaces path so that a crash or power loss at any moment leaves either the old or the new
+// content: writes a temporary file in the same folder, flushes it to disk, renames it over
+// path and flushes the folder. On failure the old file is untouched and no temporary is left.
+WriteResult WriteAtomically(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace Engine::Files

@@ -1,0 +1,100 @@
+#include "game/economy/SaveFile.h"
+
+#include <exception>
+
+#include "engine/platform/Files.h"
+#include "game/economy/Security.h"
+
+namespace Tavi {
+namespace {
+
+std::string Join(const std::vector<std::string>& problems) {
+    std::string joined;
+    for (const std::string& problem : problems) {
+        joined += joined.empty() ? problem : "; " + problem;
+    }
+    return joined;
+}
+
+SaveFile::Loaded Unreadable(std::string why) {
+    return {std::nullopt, "save file unreadable, starting a fresh profile: " + std::move(why)};
+}
+
+SaveFile::Loaded DecodeUnchecked(std::string_view text, std::string_view passPhrase) {
+    const Security::Decrypted decrypted = Security::Decrypt(text, passPhrase);
+    if (!decrypted.text) {
+        return Unreadable(decrypted.error);
+    }
+    ParsedUserData parsed = UserData::FromJson(*decrypted.text);
+    if (!parsed.data) {
+        return Unreadable(Join(parsed.problems));
+    }
+    if (decrypted.repairedEncoding) {
+        parsed.problems.insert(parsed.problems.begin(), "bytes that are not UTF-8 were replaced");
+    }
+    SaveFile::Loaded loaded{std::move(parsed.data), {}};
+    if (!parsed.problems.empty()) {
+        loaded.warning = "save file repaired: " + Join(parsed.problems);
+    }
+    return loaded;
+}
+
+// The unreadable file is what the player had; keep it where the next save cannot reach it.
+std::string KeepBadCopy(const std::filesystem::path& path, const Engine::Files::ReadResult& file) {
+    std::filesystem::path copy = path;
+    copy += SaveFile::BAD_COPY_SUFFIX;
+    std::string error;
+    if (file.status == Engine::Files::ReadStatus::Ok) {
+        error = Engine::Files::WriteAtomically(copy, file.contents).error;
+    } else {
+        std::error_code failure;
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing,
+                                   failure);
+        error = failure ? failure.message() : std::string();
+    }
+    return error.empty() ? " (kept as " + copy.string() + ")"
+                         : " (and it could not be kept: " + error + ")";
+}
+
+}  // namespace
+
+SaveFile::Loaded SaveFile::Decode(std::string_view text, std::string_view passPhrase) {
+    try {
+        return DecodeUnchecked(text, passPhrase);
+    } catch (const std::exception& error) {
+        return Unreadable(error.what());
+    }
+}
+
+SaveFile::Loaded SaveFile::Load(const std::filesystem::path& path, std::string_view passPhrase) {
+    Engine::Files::ReadResult file = Engine::Files::ReadWholeFile(path, MAX_FILE_BYTES);
+    if (file.status == Engine::Files::ReadStatus::Missing) {
+        return {std::nullopt, "no save file at " + path.string() + ", starting a fresh profile"};
+    }
+    Loaded loaded = file.status == Engine::Files::ReadStatus::Ok ? Decode(file.contents, passPhrase)
+                                                                 : Unreadable(file.error);
+    if (!loaded.data) {
+        loaded.warning += KeepBadCopy(path, file);
+    }
+    return loaded;
+}
+
+std::optional<std::string> SaveFile::Encode(const UserData& data, std::string_view passPhrase) {
+    try {
+        return Security::Encrypt(data.ToJson(), passPhrase);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string SaveFile::Store(const std::filesystem::path& path, const UserData& data,
+                            std::string_view passPhrase) {
+    const std::optional<std::string> text = Encode(data, passPhrase);
+    if (!text) {
+        return "cannot encrypt the profile; not saved";
+    }
+    const Engine::Files::WriteResult written = Engine::Files::WriteAtomically(path, *text);
+    return written.ok ? std::string() : "cannot save the profile: " + written.error;
+}
+
+}  // namespace Tavi
