@@ -3,16 +3,16 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <cstdio>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 
 namespace Engine {
 namespace {
 
 void Warn(const std::string& text) {
-    std::fprintf(stderr, "Warning: %s\n", text.c_str());
+    Log::Warning("[KeyValueStore] " + text);
 }
 
 struct StatementDeleter {

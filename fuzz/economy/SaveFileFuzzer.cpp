@@ -1,35 +1,44 @@
-// Feeds arbitrary bytes to the save-file reader twice: as the file's text (Base64, cipher,
-// padding) and as the decrypted record, wrapped in a valid encryption so that the JSON reader
-// and its repairs are reached too.
+// The save-file reader on arbitrary bytes. The first byte picks the layer: the file's text
+// (Base64, cipher, padding, then the record) or the decrypted text itself (UTF-8 repair, JSON
+// reader and its repairs), so that inputs need not get through the cipher to reach the reader.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "game/economy/SaveFile.h"
-#include "game/economy/Security.h"
+#include "game/economy/UserData.h"
+#include "game/economy/Utf8.h"
+
+namespace {
+
+constexpr std::string_view PASS = "Qiro5807";
+
+// Whatever was read must write and read back the same, with nothing left to repair.
+void CheckRoundTrip(const Tavi::UserData& data) {
+    const std::string json = data.ToJson();
+    const Tavi::ParsedUserData again = Tavi::UserData::FromJson(json);
+    if (!again.data || !again.problems.empty() || again.data->ToJson() != json) {
+        __builtin_trap();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    constexpr std::string_view PASS = "Qiro5807";
-    const std::string_view input(reinterpret_cast<const char*>(bytes), size);
-
-    const Tavi::SaveFile::Loaded raw = Tavi::SaveFile::Decode(input, PASS);
-    if (raw.data) {
-        (void)raw.data->ToJson();
+    if (size == 0) {
+        return 0;
     }
-
-    const std::optional<std::string> wrapped = Tavi::Security::EncryptWith(
-        input, PASS, Tavi::Security::Entropy{}, Tavi::Security::Entropy{});
-    if (wrapped) {
-        const Tavi::SaveFile::Loaded loaded = Tavi::SaveFile::Decode(*wrapped, PASS);
+    const std::string_view input(reinterpret_cast<const char*>(bytes + 1), size - 1);
+    if ((bytes[0] & 1) == 0) {
+        const Tavi::SaveFile::Loaded loaded = Tavi::SaveFile::Decode(input, PASS);
         if (loaded.data) {
-            // Whatever was read must write and read back the same.
-            const Tavi::SaveFile::Loaded again =
-                Tavi::SaveFile::Decode(Tavi::SaveFile::Encode(*loaded.data, PASS).value(), PASS);
-            if (!again.data || !again.warning.empty() ||
-                again.data->ToJson() != loaded.data->ToJson()) {
-                __builtin_trap();
-            }
+            CheckRoundTrip(*loaded.data);
         }
+        return 0;
+    }
+    const Tavi::ParsedUserData parsed = Tavi::UserData::FromJson(Tavi::Utf8::Repair(input).text);
+    if (parsed.data) {
+        CheckRoundTrip(*parsed.data);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "tests/support/TempFolder.h"
 
@@ -130,8 +131,10 @@ TEST_F(KeyValueStoreTest, EveryAcknowledgedWriteSurvivesAKilledProcess) {
 
 TEST_F(KeyValueStoreTest, UnopenableFileFallsBackToMemory) {
     std::filesystem::create_directory(temp / "a folder");
+    Engine::LogCapture log;
     KeyValueStore store(temp / "a folder");
     EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
     store.SetInt("PlayCount", 3);
     EXPECT_EQ(store.GetInt("PlayCount"), 3);
 }
