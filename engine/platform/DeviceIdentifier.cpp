@@ -1,0 +1,108 @@
+#include "engine/platform/DeviceIdentifier.h"
+
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr std::size_t UUID_LENGTH = 36;
+constexpr std::size_t MAX_FILE_BYTES = 256;
+
+bool IsDashPosition(std::size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
+
+std::string ReadSmallFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::string text(MAX_FILE_BYTES, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    return text;
+}
+
+bool WriteReplacing(const std::filesystem::path& path, const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text << '\n';
+        if (!out.flush())
+            return false;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec)
+        std::filesystem::remove(temporary, ec);
+    return !ec;
+}
+
+}  // namespace
+
+std::string DeviceIdentifier::Generate() {
+    std::random_device entropy;
+    std::array<unsigned char, 16> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        const unsigned int word = entropy();
+        for (std::size_t b = 0; b < 4; ++b)
+            bytes[i + b] = static_cast<unsigned char>(word >> (8 * b));
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);  // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string id;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            id.push_back('-');
+        id.push_back(HEX[bytes[i] >> 4]);
+        id.push_back(HEX[bytes[i] & 0x0f]);
+    }
+    return id;
+}
+
+bool DeviceIdentifier::IsWellFormed(std::string_view id) {
+    if (id.size() != UUID_LENGTH)
+        return false;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(id[i]);
+        const bool ok = IsDashPosition(i) ? c == '-' : std::isxdigit(c) && !std::isupper(c);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+std::string DeviceIdentifier::LoadOrCreate(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path file = dataFolder / FILE_NAME;
+    std::string stored = ReadSmallFile(file);
+    if (IsWellFormed(stored))
+        return stored;
+    if (!stored.empty())
+        Log::Warning("Device identifier file is damaged; making a new identifier");
+    // An identifier that could not be stored still stays the same for the rest of the run.
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::string> unstored;
+    std::lock_guard lock(mutex);
+    if (auto it = unstored.find(file); it != unstored.end())
+        return it->second;
+    std::string fresh = Generate();
+    if (!WriteReplacing(file, fresh)) {
+        Log::Warning("Could not store the device identifier in " + dataFolder.string());
+        unstored[file] = fresh;
+    }
+    return fresh;
+}
+
+}  // namespace Engine

@@ -1,0 +1,23 @@
+#pragma once
+// A stable identifier of this installation: a random UUID made on the first run and kept in
+// the data folder, so it survives restarts but not a wipe of the app's data.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class DeviceIdentifier {
+public:
+    static constexpr std::string_view FILE_NAME = "device_id";
+
+    /// Reads the identifier kept in `dataFolder`, or makes, stores and returns a new one. If it
+    /// cannot be stored, a warning is logged and the fresh identifier serves this run.
+    static std::string LoadOrCreate(const std::filesystem::path& dataFolder);
+    /// A new random version-4 UUID in lower-case canonical form.
+    static std::string Generate();
+    static bool IsWellFormed(std::string_view id);
+};
+
+}  // namespace Engine
