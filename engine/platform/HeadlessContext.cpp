@@ -1,0 +1,140 @@
+#include "engine/platform/HeadlessContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+bool HasExtension(const char* list, const char* name) {
+    if (!list)
+        return false;
+    const std::string all = std::string(" ") + list + " ";
+    return all.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
+EGLDisplay OpenDisplay(bool& surfaceless) {
+    surfaceless = false;
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay && HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        EGLDisplay display =
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr)) {
+            surfaceless = true;
+            return display;
+        }
+    }
+    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr))
+        return display;
+    return EGL_NO_DISPLAY;
+}
+}  // namespace
+
+std::unique_ptr<HeadlessContext> HeadlessContext::Create(int width, int height) {
+    std::unique_ptr<HeadlessContext> context(new HeadlessContext());
+    if (!context->Init(width, height))
+        return nullptr;
+    return context;
+}
+
+bool HeadlessContext::Init(int width, int height) {
+    bool surfaceless = false;
+    EGLDisplay display = OpenDisplay(surfaceless);
+    if (display == EGL_NO_DISPLAY) {
+        Log::Error("HeadlessContext: no EGL display");
+        return false;
+    }
+    display_ = display;
+    eglBindAPI(EGL_OPENGL_ES_API);
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0)
+        config = nullptr;
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                        EGL_NONE};
+    EGLContext context = eglCreateContext(display, config ? config : EGL_NO_CONFIG_KHR,
+                                          EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT) {
+        Log::Error("HeadlessContext: cannot create a GLES 3 context (EGL error " +
+                   std::to_string(eglGetError()) + ")");
+        return false;
+    }
+    context_ = context;
+    EGLSurface surface = EGL_NO_SURFACE;
+    if (!surfaceless && config) {
+        const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        surface = eglCreatePbufferSurface(display, config, pbufferAttributes);
+        pbuffer_ = surface;
+    }
+    if (!eglMakeCurrent(display, surface, surface, context)) {
+        Log::Error("HeadlessContext: cannot make the context current");
+        return false;
+    }
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    CreateSurface();
+    return true;
+}
+
+HeadlessContext::~HeadlessContext() {
+    if (!display_)
+        return;
+    if (context_) {
+        DestroySurface();
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display_, context_);
+    }
+    if (pbuffer_)
+        eglDestroySurface(display_, pbuffer_);
+    eglTerminate(display_);
+}
+
+void HeadlessContext::CreateSurface() {
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenRenderbuffers(1, &colorBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("HeadlessContext: the off-screen framebuffer is incomplete");
+    glViewport(0, 0, width_, height_);
+}
+
+void HeadlessContext::DestroySurface() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &colorBuffer_);
+    glDeleteRenderbuffers(1, &depthBuffer_);
+    glDeleteFramebuffers(1, &framebuffer_);
+    framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+}
+
+void HeadlessContext::Resize(int width, int height) {
+    DestroySurface();
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    CreateSurface();
+}
+
+void HeadlessContext::Present() {
+    // Nothing to show; finishing keeps frame timings honest for benchmarks.
+    glFlush();
+}
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+// PNG decoding and encoding of RGBA8 images. Rows are stored bottom row first, as textures
+// and screens count them.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/Color32.h"
+
+namespace Engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;  // bottom row first
+};
+
+class ImageFile {
+public:
+    /// Empty on a broken or unsupported file (a warning is logged).
+    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes);
+    static std::optional<Image> Load(const std::string& path);
+    static std::vector<std::uint8_t> EncodePng(const Image& image);
+    /// False when the file cannot be written (a warning is logged).
+    static bool SavePng(const Image& image, const std::string& path);
+};
+
+}  // namespace Engine

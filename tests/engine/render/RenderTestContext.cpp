@@ -1,0 +1,34 @@
+#include "tests/engine/render/RenderTestContext.h"
+
+#include "engine/platform/HeadlessContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+namespace Engine::Testing {
+namespace {
+HeadlessContext& Context() {
+    static std::unique_ptr<HeadlessContext> context = HeadlessContext::Create(64, 64);
+    if (!context)
+        throw std::runtime_error("no headless GL context");
+    return *context;
+}
+}  // namespace
+
+void UseHeadlessScreen(int width, int height) {
+    HeadlessContext& context = Context();
+    if (context.DrawableSize() != Vector2Int(width, height))
+        context.Resize(width, height);
+    Screen::SetSurface({width, height, context.Dpi(), context.ScreenFramebuffer()});
+}
+
+void RenderTest::SetUp() {
+    UseHeadlessScreen(64, 64);
+    RenderSystem::Install(world);
+}
+
+std::shared_ptr<Texture2D> RenderTest::RenderScreen() {
+    world.Tick(1.0f / 60.0f);
+    return RenderSystem::CaptureScreen();
+}
+
+}  // namespace Engine::Testing

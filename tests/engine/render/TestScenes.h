@@ -1,0 +1,28 @@
+#pragma once
+// Small building blocks of the rendering tests.
+
+#include <memory>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+class Camera;
+class Mesh;
+class Sprite;
+class SceneObject;
+class Texture2D;
+}  // namespace Engine
+
+namespace Engine::Testing {
+
+/// A quad of the given size in the XY plane, facing -Z (towards a default camera).
+std::shared_ptr<Mesh> MakeQuad(float size = 1.0f, const Color& color = Color::White());
+/// An object with a mesh filter and renderer drawing `mesh` with an unlit colour.
+SceneObject* AddUnlitObject(const std::shared_ptr<Mesh>& mesh, const Color& color,
+                            const Vector3& position);
+/// An orthographic camera at (0, 0, -10) looking along +Z.
+Camera* AddOrthoCamera(float size, const Color& background = Color::Black());
+/// A sprite of a solid square texture, `pixels` wide, at 100 pixels per unit.
+std::shared_ptr<Sprite> MakeSolidSprite(int pixels, const Color& color = Color::White());
+
+}  // namespace Engine::Testing
