@@ -40,6 +40,8 @@ struct FrameClock {
     double fixedTime = 0.0;
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
+    /// Frames per second the platform paces to when it runs in real time (0: as fast as it can).
+    int targetFrameRate = 0;
 };
 
 class World {

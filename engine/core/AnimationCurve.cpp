@@ -1,0 +1,58 @@
+#include "engine/core/AnimationCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+    SortKeys();
+}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+    const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
+    return AnimationCurve({{t0, v0, 0.0f, slope}, {t1, v1, slope, 0.0f}});
+}
+
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
+    return AnimationCurve({{t0, value, 0.0f, 0.0f}, {t1, value, 0.0f, 0.0f}});
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return AnimationCurve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
+}
+
+void AnimationCurve::AddKey(const Keyframe& key) {
+    keys_.push_back(key);
+    SortKeys();
+}
+
+void AnimationCurve::SortKeys() {
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+float AnimationCurve::Evaluate(float time) const {
+    if (keys_.empty())
+        return 0.0f;
+    if (time <= keys_.front().time)
+        return keys_.front().value;
+    if (time >= keys_.back().time)
+        return keys_.back().value;
+    const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                       [](float t, const Keyframe& k) { return t < k.time; });
+    const Keyframe& a = *(next - 1);
+    const Keyframe& b = *next;
+    const float span = b.time - a.time;
+    if (span <= 0.0f)
+        return b.value;
+    if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent))
+        return a.value;  // stepped
+    const float s = (time - a.time) / span;
+    const float s2 = s * s, s3 = s2 * s;
+    const float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2,
+                h11 = s3 - s2;
+    return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
+}
+
+}  // namespace Engine
