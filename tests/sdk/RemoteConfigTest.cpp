@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "sdk/LocalRemoteConfig.h"
+
+using Sdk::LocalRemoteConfig;
+
+namespace {
+
+std::filesystem::path WriteTemp(const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("frosting-remote-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << text;
+    return path;
+}
+
+struct Outcome {
+    std::atomic<bool> done{false};
+    std::atomic<bool> ok{false};
+    std::thread::id thread;
+};
+
+void FetchAndWait(LocalRemoteConfig& config, Outcome& outcome, Engine::World* world = nullptr) {
+    config.FetchAsync([&](bool ok) {
+        outcome.thread = std::this_thread::get_id();
+        outcome.ok = ok;
+        outcome.done = true;
+    });
+    config.WaitForFetch();
+    for (int i = 0; world && !outcome.done && i < 500; ++i) {
+        world->Tick(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+TEST(LocalRemoteConfig, FileFetchCompletesOnAWorkerAndActivationMakesValuesVisible) {
+    LocalRemoteConfig config({.source = WriteTemp(R"({"a": 5, "b": "text", "c": true})").string()});
+    config.SetDefaults({{"a", 1}, {"d", 2.5}});
+    Outcome outcome;
+    FetchAndWait(config, outcome);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_NE(outcome.thread, std::this_thread::get_id());
+    EXPECT_EQ(config.GetLong("a"), 1);  // fetched but not yet active
+    EXPECT_TRUE(config.Activate());
+    EXPECT_EQ(config.GetLong("a"), 5);
+    EXPECT_EQ(config.GetString("b"), "text");
+    EXPECT_TRUE(config.GetBool("c"));
+    EXPECT_DOUBLE_EQ(config.GetDouble("d"), 2.5);
+    EXPECT_EQ(config.GetLong("missing"), 0);
+    EXPECT_FALSE(config.Activate());  // nothing new
+}
+
+TEST(LocalRemoteConfig, FailuresKeepTheDefaults) {
+    struct Case {
+        LocalRemoteConfig::Settings settings;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{}, "no source"},
+        {{.source = "/nonexistent/remote.json"}, "cannot open"},
+        {{.source = WriteTemp("[1, 2]").string()}, "not a JSON object"},
+        {{.source = "http://127.0.0.1:9/x.json", .networkEnabled = false}, "network is off"},
+    };
+    for (const Case& c : cases) {
+        LocalRemoteConfig config(c.settings);
+        config.SetDefaults({{"a", 1}});
+        Engine::LogCapture log;
+        Outcome outcome;
+        FetchAndWait(config, outcome);
+        EXPECT_FALSE(outcome.ok) << c.reason;
+        EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, c.reason), 1u) << c.reason;
+        EXPECT_FALSE(config.Activate());
+        EXPECT_EQ(config.GetLong("a"), 1);
+    }
+}
+
+TEST(LocalRemoteConfig, WebDocumentFromALocalServerCompletesOnTheMainThread) {
+    httplib::Server server;
+    server.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"banner_enabled": true})", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    Engine::World world;
+    LocalRemoteConfig config(
+        {.source = "http://127.0.0.1:" + std::to_string(port) + "/config.json"});
+    Outcome outcome;
+    FetchAndWait(config, outcome, &world);
+    server.stop();
+    serving.join();
+    ASSERT_TRUE(outcome.done);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.thread, std::this_thread::get_id());
+    config.Activate();
+    EXPECT_TRUE(config.GetBool("banner_enabled"));
+}
+
+}  // namespace
