@@ -15,8 +15,9 @@ struct Point2 {
     friend bool operator==(Point2, Point2) = default;
 };
 
+// Readable coordinates stay far below the square root of the double range.
 inline double Length(Point2 v) {
-    return std::hypot(v.x, v.y);
+    return std::sqrt(v.x * v.x + v.y * v.y);
 }
 inline Point2 Lerp(Point2 a, Point2 b, double t) {
     return a + (b - a) * t;

@@ -1,6 +1,7 @@
 #include "tools/path_import/OutlinePlacement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace PathImport {
 
@@ -14,13 +15,13 @@ Vector2d BoxCentre(const std::vector<Vector2d>& points) {
         low = {std::min(low.x, p.x), std::min(low.y, p.y)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y)};
     }
-    return (low + high) / 2.0;
+    return low / 2.0 + high / 2.0;
 }
 }  // namespace
 
-void OutlinePlacement::Apply(ImportedOutline& outline) const {
+bool OutlinePlacement::Apply(ImportedOutline& outline) const {
     if (outline.svgPoints.empty()) {
-        return;
+        return true;
     }
     const Vector2d shift = center ? BoxCentre(outline.svgPoints) : Vector2d::zero();
     for (Vector2d& p : outline.svgPoints) {
@@ -29,6 +30,8 @@ void OutlinePlacement::Apply(ImportedOutline& outline) const {
             p.y = -p.y;
         }
     }
+    return std::all_of(outline.svgPoints.begin(), outline.svgPoints.end(),
+                       [](Vector2d p) { return std::isfinite(p.x) && std::isfinite(p.y); });
 }
 
 }  // namespace PathImport

@@ -14,7 +14,8 @@ struct OutlinePlacement {
     /// Move the centre of the points' bounding box to the origin.
     bool center = false;
 
-    void Apply(ImportedOutline& outline) const;
+    /// False when a placed coordinate no longer fits a double.
+    bool Apply(ImportedOutline& outline) const;
 };
 
 }  // namespace PathImport

@@ -90,7 +90,10 @@ int main(int argc, char** argv) {
         std::cerr << "path_import: " << result.error << " at offset " << result.errorOffset << "\n";
         return 1;
     }
-    options.placement.Apply(result.outline);
+    if (!options.placement.Apply(result.outline)) {
+        std::cerr << "path_import: coordinates out of range once scaled\n";
+        return 1;
+    }
     std::cout << PathImport::TemplateFields::ToJson(result.outline, options.compact ? -1 : 2)
               << "\n";
     return 0;

@@ -164,6 +164,12 @@ TEST(OutlinePlacement, FlipsScalesAndCentres) {
     ExpectOutline(kept, Outline({{{4, 4}, M}, {{12, 8}, L}}));
 }
 
+TEST(OutlinePlacement, ReportsCoordinatesThatOverflow) {
+    auto outline = Parsed("M 1e300 0 L -1e300 0");
+    EXPECT_TRUE(OutlinePlacement{.center = true}.Apply(outline));
+    EXPECT_FALSE(OutlinePlacement{.scale = 1e10}.Apply(outline));
+}
+
 // The importer and the native library must agree on the encoding: an SVG circle drawn
 // with arcs flattens into a closed loop of its circumference.
 TEST(SvgPathParser, ImportedCircleFlattensIntoItsCircumference) {
