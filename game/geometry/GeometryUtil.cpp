@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
 
 namespace Tavi {
 
@@ -20,45 +22,51 @@ bool IsBuildable(int width, int height) {
     return false;
 }
 
-void AddVertices(MeshData& mesh, int width, int height, float cellSize) {
+void FillVertices(Engine::Mesh& mesh, int width, int height, float cellSize) {
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<Engine::Vector3> positions;
+    std::vector<Engine::Vector2> uvs;
+    positions.reserve(count);
+    uvs.reserve(count);
     const float halfWidth = static_cast<float>(width - 1) * cellSize / 2;
     const float halfHeight = static_cast<float>(height - 1) * cellSize / 2;
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
-            mesh.positions.emplace_back(static_cast<float>(i) * cellSize - halfWidth, 0.0f,
-                                        static_cast<float>(j) * cellSize - halfHeight);
-            mesh.normals.emplace_back(0.0f, 1.0f, 0.0f);
-            mesh.uvs.emplace_back(static_cast<float>(i) / static_cast<float>(width - 1),
-                                  static_cast<float>(j) / static_cast<float>(height - 1));
+            positions.emplace_back(static_cast<float>(i) * cellSize - halfWidth, 0.0f,
+                                   static_cast<float>(j) * cellSize - halfHeight);
+            uvs.emplace_back(static_cast<float>(i) / static_cast<float>(width - 1),
+                             static_cast<float>(j) / static_cast<float>(height - 1));
         }
     }
+    mesh.SetVertices(positions);
+    mesh.SetNormals(std::vector<Engine::Vector3>(count, Engine::Vectors::Up));
+    mesh.SetUv(uvs);
 }
 
-void AddTriangles(MeshData& mesh, int width, int height) {
-    const auto w = static_cast<std::uint32_t>(width);
+void FillTriangles(Engine::Mesh& mesh, int width, int height) {
+    std::vector<int> triangles;
+    triangles.reserve(static_cast<std::size_t>(width - 1) * static_cast<std::size_t>(height - 1) *
+                      6);
     for (int j = 0; j + 1 < height; ++j) {
         for (int i = 0; i + 1 < width; ++i) {
-            const std::uint32_t b =
-                static_cast<std::uint32_t>(j) * w + static_cast<std::uint32_t>(i);
-            const std::uint32_t t = b + w;
-            mesh.indices.insert(mesh.indices.end(), {b, t, b + 1, b + 1, t, t + 1});
+            const int b = j * width + i;
+            const int t = b + width;
+            triangles.insert(triangles.end(), {b, t, b + 1, b + 1, t, t + 1});
         }
     }
+    mesh.SetTriangles(triangles);
 }
 }  // namespace
 
-MeshData GeometryUtil::CreatMesh(int VetexWidth, int VetexHeigth, float cellSize) {
-    MeshData mesh;
+std::shared_ptr<Engine::Mesh> GeometryUtil::CreatMesh(int VetexWidth, int VetexHeigth,
+                                                      float cellSize) {
+    auto mesh = std::make_shared<Engine::Mesh>();
     if (!IsBuildable(VetexWidth, VetexHeigth)) {
         return mesh;
     }
-    const auto vertexCount = static_cast<std::size_t>(VetexWidth) * VetexHeigth;
-    mesh.positions.reserve(vertexCount);
-    mesh.normals.reserve(vertexCount);
-    mesh.uvs.reserve(vertexCount);
-    mesh.indices.reserve(static_cast<std::size_t>(VetexWidth - 1) * (VetexHeigth - 1) * 6);
-    AddVertices(mesh, VetexWidth, VetexHeigth, cellSize);
-    AddTriangles(mesh, VetexWidth, VetexHeigth);
+    FillVertices(*mesh, VetexWidth, VetexHeigth, cellSize);
+    FillTriangles(*mesh, VetexWidth, VetexHeigth);
+    mesh->RecalculateBounds();
     return mesh;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // Procedural meshes of the geometry subsystem.
 
-#include "game/geometry/MeshData.h"
+#include <memory>
+
+namespace Engine {
+class Mesh;
+}
 
 namespace Tavi {
 
@@ -9,7 +13,7 @@ class GeometryUtil {
 public:
     /// Flat grid of VetexWidth x VetexHeigth vertices in the XZ plane, centred on the origin,
     /// facing +Y, UVs from 0 to 1 across it. Fewer than 2 x 2 vertices give an empty mesh.
-    static MeshData CreatMesh(int VetexWidth, int VetexHeigth, float cellSize);
+    static std::shared_ptr<Engine::Mesh> CreatMesh(int VetexWidth, int VetexHeigth, float cellSize);
 };
 
 }  // namespace Tavi
