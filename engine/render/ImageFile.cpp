@@ -26,7 +26,7 @@ void AppendBytes(void* context, void* data, int size) {
 }
 }  // namespace
 
-std::optional<Image> ImageFile::Decode(std::span<const std::uint8_t> bytes) {
+std::optional<ImageData> ImageFile::Decode(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         Log::Warning("Image: empty or oversized image data");
         return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<Image> ImageFile::Decode(std::span<const std::uint8_t> bytes) {
         Log::Warning(std::string("Image: cannot decode image: ") + stbi_failure_reason());
         return std::nullopt;
     }
-    Image image;
+    ImageData image;
     image.width = width;
     image.height = height;
     image.pixels.resize(static_cast<std::size_t>(width) * height);
@@ -48,7 +48,7 @@ std::optional<Image> ImageFile::Decode(std::span<const std::uint8_t> bytes) {
     return image;
 }
 
-std::optional<Image> ImageFile::Load(const std::string& path) {
+std::optional<ImageData> ImageFile::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         Log::Warning("Image: cannot open " + path);
@@ -59,7 +59,7 @@ std::optional<Image> ImageFile::Load(const std::string& path) {
     return Decode(bytes);
 }
 
-std::vector<std::uint8_t> ImageFile::EncodePng(const Image& image) {
+std::vector<std::uint8_t> ImageFile::EncodePng(const ImageData& image) {
     std::vector<std::uint8_t> out;
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
@@ -71,7 +71,7 @@ std::vector<std::uint8_t> ImageFile::EncodePng(const Image& image) {
     return out;
 }
 
-bool ImageFile::SavePng(const Image& image, const std::string& path) {
+bool ImageFile::SavePng(const ImageData& image, const std::string& path) {
     const std::vector<std::uint8_t> png = EncodePng(image);
     std::ofstream file(path, std::ios::binary);
     if (png.empty() || !file) {

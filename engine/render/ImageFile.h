@@ -12,7 +12,7 @@
 
 namespace Engine {
 
-struct Image {
+struct ImageData {
     int width = 0;
     int height = 0;
     std::vector<Color32> pixels;  // bottom row first
@@ -21,11 +21,11 @@ struct Image {
 class ImageFile {
 public:
     /// Empty on a broken or unsupported file (a warning is logged).
-    static std::optional<Image> Decode(std::span<const std::uint8_t> bytes);
-    static std::optional<Image> Load(const std::string& path);
-    static std::vector<std::uint8_t> EncodePng(const Image& image);
+    static std::optional<ImageData> Decode(std::span<const std::uint8_t> bytes);
+    static std::optional<ImageData> Load(const std::string& path);
+    static std::vector<std::uint8_t> EncodePng(const ImageData& image);
     /// False when the file cannot be written (a warning is logged).
-    static bool SavePng(const Image& image, const std::string& path);
+    static bool SavePng(const ImageData& image, const std::string& path);
 };
 
 }  // namespace Engine

@@ -178,8 +178,8 @@ void Texture2D::ReadFramebuffer(std::uint32_t framebuffer, int sourceWidth, int 
     }
 }
 
-Image Texture2D::ToImage() const {
-    return Image{width_, height_, pixels_};
+ImageData Texture2D::ToImage() const {
+    return ImageData{width_, height_, pixels_};
 }
 
 bool Texture2D::SavePng(const std::string& path) const {

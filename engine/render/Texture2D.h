@@ -13,7 +13,7 @@
 namespace Engine {
 
 class RenderTexture;
-struct Image;
+struct ImageData;
 
 class Texture2D : public Texture {
 public:
@@ -50,7 +50,7 @@ public:
     /// The same from the framebuffer the player sees.
     void ReadScreenPixels(const Rect& region, int destX = 0, int destY = 0);
 
-    Image ToImage() const;
+    ImageData ToImage() const;
     bool SavePng(const std::string& path) const;
 
     std::uint32_t Bind() override;
