@@ -173,8 +173,9 @@ bool VideoDecoder::State::ConvertPicture(VideoFrame& out) {
     out.Resize(width, height);
     // Start at the last output row and step backwards, so row 0 ends up at the bottom.
     const int stride = width * 4;
-    std::uint8_t* planes[4] = {out.rgba.data() + static_cast<std::size_t>(height - 1) * stride,
-                               nullptr, nullptr, nullptr};
+    auto* bytes = reinterpret_cast<std::uint8_t*>(out.pixels.data());
+    std::uint8_t* planes[4] = {bytes + static_cast<std::size_t>(height - 1) * stride, nullptr,
+                               nullptr, nullptr};
     int strides[4] = {-stride, 0, 0, 0};
     sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height, planes, strides);
     const std::int64_t pts = picture->best_effort_timestamp;

@@ -4,30 +4,28 @@
 
 namespace Engine {
 
+static_assert(sizeof(Color32) == 4, "FFmpeg writes RGBA bytes straight into the pixels");
+
 void VideoFrame::Resize(int w, int h) {
     width = std::max(0, w);
     height = std::max(0, h);
-    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32());
 }
 
-std::array<std::uint8_t, 4> VideoFrame::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height || rgba.empty())
-        return {0, 0, 0, 0};
-    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4u;
-    return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+Color32 VideoFrame::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty())
+        return Color32(0, 0, 0, 0);
+    return pixels[static_cast<std::size_t>(y) * width + x];
 }
 
-void VideoFrame::SetPixel(int x, int y, std::array<std::uint8_t, 4> value) {
-    if (x < 0 || y < 0 || x >= width || y >= height || rgba.empty())
+void VideoFrame::SetPixel(int x, int y, Color32 value) {
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty())
         return;
-    std::copy(
-        value.begin(), value.end(),
-        rgba.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * width + x) * 4u));
+    pixels[static_cast<std::size_t>(y) * width + x] = value;
 }
 
-void VideoFrame::Fill(std::array<std::uint8_t, 4> value) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        std::copy(value.begin(), value.end(), rgba.begin() + static_cast<std::ptrdiff_t>(i));
+void VideoFrame::Fill(Color32 value) {
+    std::fill(pixels.begin(), pixels.end(), value);
 }
 
 }  // namespace Engine

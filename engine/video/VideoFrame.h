@@ -1,9 +1,9 @@
 #pragma once
-// One decoded picture: 8-bit RGBA, rows from the bottom up like the engine's textures.
+// One decoded picture: RGBA8 pixels, rows from the bottom up like the engine's textures.
 
-#include <array>
-#include <cstdint>
 #include <vector>
+
+#include "engine/render/Color32.h"
 
 namespace Engine {
 
@@ -12,15 +12,15 @@ struct VideoFrame {
     int height = 0;
     /// Presentation time in seconds from the start of the clip.
     double time = 0.0;
-    /// width * height * 4 bytes; row 0 is the bottom of the picture.
-    std::vector<std::uint8_t> rgba;
+    /// width * height pixels; row 0 is the bottom of the picture.
+    std::vector<Color32> pixels;
 
-    bool Empty() const { return width <= 0 || height <= 0 || rgba.empty(); }
+    bool Empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
     void Resize(int w, int h);
-    /// (x, y) from the bottom left; {0, 0, 0, 0} outside the picture.
-    std::array<std::uint8_t, 4> Pixel(int x, int y) const;
-    void SetPixel(int x, int y, std::array<std::uint8_t, 4> value);
-    void Fill(std::array<std::uint8_t, 4> value);
+    /// (x, y) from the bottom left; transparent black outside the picture.
+    Color32 Pixel(int x, int y) const;
+    void SetPixel(int x, int y, Color32 value);
+    void Fill(Color32 value);
 };
 
 }  // namespace Engine

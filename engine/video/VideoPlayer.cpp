@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
+#include "engine/render/Texture2D.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoDecoder.h"
 
@@ -47,6 +48,7 @@ VideoPlayer::~VideoPlayer() = default;
 void VideoPlayer::Reflect(Reflector& r) {
     r.Field("clip", clip_);
     r.Field("url", url_);
+    r.Field("targetTexture", targetTexture_);
     r.Field("isLooping", isLooping_);
     r.Field("playOnAwake", playOnAwake_);
 }
@@ -61,6 +63,15 @@ void VideoPlayer::SetUrl(std::string url) {
     Unprepare();
     url_ = std::move(url);
     clip_.reset();
+}
+
+std::shared_ptr<Texture2D> VideoPlayer::Texture() const {
+    return targetTexture_ ? targetTexture_ : ownTexture_;
+}
+
+void VideoPlayer::SetTargetTexture(std::shared_ptr<Texture2D> texture) {
+    targetTexture_ = std::move(texture);
+    UploadToTexture();
 }
 
 void VideoPlayer::SetPrepareCompleted(std::function<void(VideoPlayer&)> callback) {
@@ -133,6 +144,7 @@ void VideoPlayer::Unprepare() {
     prepared_ = failed_ = playing_ = playRequested_ = hasNext_ = false;
     frame_ = {};
     next_ = {};
+    ownTexture_.reset();
     time_ = 0.0;
     frameIndex_ = 0;
     ++frameVersion_;
@@ -174,6 +186,21 @@ void VideoPlayer::Fail(const std::string& reason) {
 void VideoPlayer::Show(VideoFrame&& frame) {
     frame_ = std::move(frame);
     ++frameVersion_;
+    UploadToTexture();
+}
+
+void VideoPlayer::UploadToTexture() {
+    if (frame_.Empty())
+        return;
+    std::shared_ptr<Texture2D>& texture = targetTexture_ ? targetTexture_ : ownTexture_;
+    if (!texture) {
+        texture = std::make_shared<Texture2D>(frame_.width, frame_.height);
+        texture->SetWrapMode(TextureWrap::Clamp);
+    }
+    if (texture->Width() != frame_.width || texture->Height() != frame_.height)
+        texture->Resize(frame_.width, frame_.height);
+    texture->SetPixels32(frame_.pixels);
+    texture->Apply(false);
 }
 
 void VideoPlayer::StepToNextPicture() {

@@ -1,8 +1,9 @@
 #pragma once
 // Plays a clip (a resource) or a file path on the frame clock (real time, so a paused game
 // keeps its videos running). Prepare opens the file and decodes the first picture on a worker
-// thread; IsPrepared turns true on the main thread once it is ready. The current picture is
-// CurrentFrame(), RGBA with a version number that changes with every new picture.
+// thread; IsPrepared turns true on the main thread once it is ready. Every new picture goes
+// into Texture() (the target texture when one is set) and CurrentFrame(), with a version
+// number that changes with it.
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 
 namespace Engine {
 
+class Texture2D;
 class VideoClip;
 class VideoDecoder;
 
@@ -57,6 +59,12 @@ public:
 
     /// The picture to show (empty until prepared).
     const VideoFrame& CurrentFrame() const { return frame_; }
+    /// The texture showing the current picture: the target texture when one is set, else the
+    /// player's own (null until the first picture). Uploaded lazily when the renderer binds it.
+    std::shared_ptr<Texture2D> Texture() const;
+    const std::shared_ptr<Texture2D>& TargetTexture() const { return targetTexture_; }
+    /// Pictures are written into `texture` from now on (it is resized to the clip).
+    void SetTargetTexture(std::shared_ptr<Texture2D> texture);
     std::uint64_t FrameVersion() const { return frameVersion_; }
 
     /// Callbacks on the main thread.
@@ -77,12 +85,15 @@ private:
     void Unprepare();
     void PollPreparation();
     void Show(VideoFrame&& frame);
+    void UploadToTexture();
     void StepToNextPicture();
     bool RestartAtFirstPicture();
     void Fail(const std::string& reason);
 
     std::shared_ptr<VideoClip> clip_;
     std::string url_;
+    std::shared_ptr<Texture2D> targetTexture_;
+    std::shared_ptr<Texture2D> ownTexture_;
     bool isLooping_ = false;
     bool playOnAwake_ = false;
 

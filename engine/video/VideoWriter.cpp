@@ -148,7 +148,7 @@ bool VideoWriter::State::Send(const AVFrame* frame) {
 bool VideoWriter::WriteFrame(const VideoFrame& frame) {
     State& s = *state_;
     if (s.finished || frame.Empty() ||
-        frame.rgba.size() < static_cast<std::size_t>(frame.width) * frame.height * 4u)
+        frame.pixels.size() < static_cast<std::size_t>(frame.width) * frame.height)
         return false;
     AVCodecContext* c = s.codec.get();
     s.scaler.reset(sws_getCachedContext(s.scaler.release(), frame.width, frame.height,
@@ -158,9 +158,9 @@ bool VideoWriter::WriteFrame(const VideoFrame& frame) {
         return false;
     // Frames are stored bottom row first; read them from the top with a negative stride.
     const int stride = frame.width * 4;
-    const std::uint8_t* planes[4] = {
-        frame.rgba.data() + static_cast<std::size_t>(frame.height - 1) * stride, nullptr, nullptr,
-        nullptr};
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.pixels.data());
+    const std::uint8_t* planes[4] = {bytes + static_cast<std::size_t>(frame.height - 1) * stride,
+                                     nullptr, nullptr, nullptr};
     const int strides[4] = {-stride, 0, 0, 0};
     sws_scale(s.scaler.get(), planes, strides, 0, frame.height, s.picture->data,
               s.picture->linesize);

@@ -39,15 +39,13 @@ void WriteClip(const std::filesystem::path& file, int frames, Engine::VideoCodec
 }
 
 bool Near(const Rgba& a, const Rgba& b, int tolerance) {
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(int(a[i]) - int(b[i])) > tolerance)
-            return false;
-    return true;
+    return std::abs(int(a.r) - int(b.r)) <= tolerance &&
+           std::abs(int(a.g) - int(b.g)) <= tolerance && std::abs(int(a.b) - int(b.b)) <= tolerance;
 }
 
 std::string Describe(const Rgba& c) {
-    return "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) +
-           "," + std::to_string(c[3]) + ")";
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
 }
 
 TempFolder::TempFolder() {

@@ -2,24 +2,23 @@
 // Tiny clips made by the tests with our own writer: every frame one solid colour from a
 // table, except for a marker stripe at the bottom that shows which way up the picture is.
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/render/Color32.h"
 #include "engine/video/VideoWriter.h"
 
 namespace Frosting::Test {
 
-using Rgba = std::array<std::uint8_t, 4>;
+using Rgba = Engine::Color32;
 
 inline constexpr int CLIP_WIDTH = 64;
 inline constexpr int CLIP_HEIGHT = 48;
 inline constexpr int CLIP_FPS = 10;
 /// Rows at the bottom filled with the marker colour.
 inline constexpr int MARKER_ROWS = 8;
-inline constexpr Rgba MARKER = {255, 255, 255, 255};
+inline constexpr Rgba MARKER{255, 255, 255, 255};
 
 /// Colour of frame i of a test clip.
 Rgba ColourOfFrame(int index);

@@ -37,13 +37,13 @@ TEST_P(VideoDecodeTest, EveryFrameComesBackInOrderTheRightWayUp) {
     int count = 0;
     while (decoder->NextFrame(frame)) {
         SCOPED_TRACE("frame " + std::to_string(count));
-        ASSERT_EQ(frame.rgba.size(), std::size_t{CLIP_WIDTH * CLIP_HEIGHT * 4});
+        ASSERT_EQ(frame.pixels.size(), std::size_t{CLIP_WIDTH * CLIP_HEIGHT});
         EXPECT_NEAR(frame.time, count / double(CLIP_FPS), 1e-3);
         const Rgba middle = frame.Pixel(CLIP_WIDTH / 2, CLIP_HEIGHT * 3 / 4);
         EXPECT_TRUE(Near(middle, ColourOfFrame(count))) << Describe(middle);
         const Rgba bottom = frame.Pixel(CLIP_WIDTH / 2, MARKER_ROWS / 2);
         EXPECT_TRUE(Near(bottom, MARKER)) << Describe(bottom);
-        EXPECT_EQ(middle[3], 255);
+        EXPECT_EQ(middle.a, 255);
         ++count;
     }
     EXPECT_EQ(count, FRAMES);

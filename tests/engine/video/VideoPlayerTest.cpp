@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Texture2D.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -37,6 +38,9 @@ protected:
     }
 
     Rgba Shown() const { return player->CurrentFrame().Pixel(CLIP_WIDTH / 2, CLIP_HEIGHT * 3 / 4); }
+    Rgba OnTexture() const {
+        return player->Texture()->GetPixel32(CLIP_WIDTH / 2, CLIP_HEIGHT * 3 / 4);
+    }
 
     // Ticks so that each frame lands mid-way between two pictures.
     void TickFrames(int count) {
@@ -56,9 +60,16 @@ TEST_F(VideoPlayerTest, PrepareShowsTheFirstPictureAndPlayChangesItEveryFrame) {
     player->SetPrepareCompleted([&](VideoPlayer&) { ++completed; });
     EXPECT_FALSE(player->IsPrepared());
     EXPECT_TRUE(player->CurrentFrame().Empty());
+    EXPECT_FALSE(player->Texture());
     player->Prepare();
     ASSERT_TRUE(WaitPrepared());
     EXPECT_EQ(completed, 1);
+    ASSERT_TRUE(player->Texture());
+    const auto texture = player->Texture();
+    EXPECT_EQ(texture->Width(), CLIP_WIDTH);
+    EXPECT_EQ(texture->Height(), CLIP_HEIGHT);
+    EXPECT_TRUE(Near(OnTexture(), ColourOfFrame(0))) << Describe(OnTexture());
+    EXPECT_TRUE(Near(texture->GetPixel32(1, 1), MARKER));  // row 0 is the bottom
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(player->Width(), CLIP_WIDTH);
     EXPECT_EQ(player->Height(), CLIP_HEIGHT);
@@ -78,6 +89,8 @@ TEST_F(VideoPlayerTest, PrepareShowsTheFirstPictureAndPlayChangesItEveryFrame) {
         EXPECT_GT(player->FrameVersion(), version);
         EXPECT_TRUE(Near(Shown(), ColourOfFrame(i))) << Describe(Shown());
         EXPECT_FALSE(Near(Shown(), ColourOfFrame(i - 1)));
+        EXPECT_EQ(player->Texture(), texture);
+        EXPECT_TRUE(Near(OnTexture(), ColourOfFrame(i))) << Describe(OnTexture());
     }
 }
 
@@ -130,6 +143,20 @@ TEST_F(VideoPlayerTest, StopReturnsToTheFirstPictureAndStaysPrepared) {
     player->Play();
     TickFrames(2);
     EXPECT_EQ(player->Frame(), 2);
+}
+
+TEST_F(VideoPlayerTest, TargetTextureReceivesThePictures) {
+    auto target = std::make_shared<Engine::Texture2D>(4, 4);
+    player->SetTargetTexture(target);
+    player->SetUrl(clipFile.string());
+    player->Play();
+    ASSERT_TRUE(WaitPrepared());
+    EXPECT_EQ(player->Texture(), target);
+    EXPECT_EQ(target->Width(), CLIP_WIDTH);
+    EXPECT_EQ(target->Height(), CLIP_HEIGHT);
+    EXPECT_TRUE(Near(OnTexture(), ColourOfFrame(0)));
+    TickFrames(1);
+    EXPECT_TRUE(Near(OnTexture(), ColourOfFrame(1))) << Describe(OnTexture());
 }
 
 TEST_F(VideoPlayerTest, PauseHoldsThePicture) {
