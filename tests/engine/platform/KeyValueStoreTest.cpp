@@ -122,9 +122,11 @@ TEST_F(KeyValueStoreTest, EveryAcknowledgedWriteSurvivesAKilledProcess) {
         const int counter = store.GetInt("counter", 0);
         EXPECT_GE(counter, acknowledged) << "round " << round;
         EXPECT_LE(counter, acknowledged + 1) << "round " << round;
-        const std::string text = store.GetString("text", "0");
-        EXPECT_TRUE(text == std::to_string(counter) || text == std::to_string(counter - 1))
-            << "round " << round << ": " << text << " after " << counter;
+        // The text follows the counter; a writer killed between the two writes, and the next
+        // one killed right after its first, can leave it behind by more than one.
+        const int text = std::stoi(store.GetString("text", "0"));
+        EXPECT_GE(text, acknowledged) << "round " << round;
+        EXPECT_LE(text, counter) << "round " << round;
         previous = counter;
     }
 }
