@@ -92,6 +92,7 @@ TEST_F(KeyValueStoreTest, ValuesSurviveARestart) {
 TEST_F(KeyValueStoreTest, EveryAcknowledgedWriteSurvivesAKilledProcess) {
     std::mt19937 random(12345);
     int previous = 0;
+    int previousText = 0;
     for (int round = 0; round < 25; ++round) {
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
@@ -113,8 +114,10 @@ TEST_F(KeyValueStoreTest, EveryAcknowledgedWriteSurvivesAKilledProcess) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         int acknowledged = previous;
+        int textAcknowledged = previousText;  // an acknowledged value had both writes done
         for (int value = 0; read(pipeFds[0], &value, sizeof value) == sizeof value;) {
             acknowledged = value;
+            textAcknowledged = value;
         }
         close(pipeFds[0]);
 
@@ -125,9 +128,10 @@ TEST_F(KeyValueStoreTest, EveryAcknowledgedWriteSurvivesAKilledProcess) {
         // The text follows the counter; a writer killed between the two writes, and the next
         // one killed right after its first, can leave it behind by more than one.
         const int text = std::stoi(store.GetString("text", "0"));
-        EXPECT_GE(text, acknowledged) << "round " << round;
+        EXPECT_GE(text, textAcknowledged) << "round " << round;
         EXPECT_LE(text, counter) << "round " << round;
         previous = counter;
+        previousText = text;
     }
 }
 
