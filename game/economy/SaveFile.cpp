@@ -69,7 +69,8 @@ SaveFile::Loaded SaveFile::Decode(std::string_view text, std::string_view passPh
 SaveFile::Loaded SaveFile::Load(const std::filesystem::path& path, std::string_view passPhrase) {
     Engine::Files::ReadResult file = Engine::Files::ReadWholeFile(path, MAX_FILE_BYTES);
     if (file.status == Engine::Files::ReadStatus::Missing) {
-        return {std::nullopt, "no save file at " + path.string() + ", starting a fresh profile"};
+        return {std::nullopt, "no save file at " + path.string() + ", starting a fresh profile",
+                true};
     }
     Loaded loaded = file.status == Engine::Files::ReadStatus::Ok ? Decode(file.contents, passPhrase)
                                                                  : Unreadable(file.error);

@@ -21,6 +21,7 @@ public:
     struct Loaded {
         std::optional<UserData> data;  // none when the file is missing or unreadable
         std::string warning;           // empty when all was well
+        bool missing = false;          // there was no file (a first start)
     };
 
     // An unreadable file is first copied to path + ".bad", so the next save destroys nothing.

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/economy/BoxItem.h"
+#include "game/economy/CharacterSkin.h"
+#include "game/economy/UserData.h"
+#include "game/framework/EventType.h"
+#include "game/framework/Singleton.h"
+
+namespace Tavi {
+
+// Everything the player has earned, kept in the encrypted "save.dat" of the data folder. Loaded
+// at creation; every change marks the profile dirty and the next frame writes the whole record
+// once, replacing the file atomically.
+class Profile : public Singleton<Profile> {
+public:
+    static constexpr std::string_view SAVE_FILE = "/save.dat";
+    static const std::string_view PASSPHASE;
+    // Coin prices of the characters in order of purchase; the last one repeats.
+    static constexpr std::array<int, 6> SKIN_PRICES{500, 1000, 1500, 2000, 2500, 3000};
+    static constexpr std::string_view COIN_SOUND = "coin_collect";
+
+    using SoundEffectPlayer = std::function<void(std::string_view key)>;
+    // Who plays "coin_collect" when coins or keys rise (the sound manager, once it exists).
+    static void SetSoundEffectPlayer(SoundEffectPlayer player);
+
+    bool VIP() const { return vip; }
+    void SetVIP(bool value);
+    int CoinAmount() const;
+    void SetCoinAmount(int value);
+    int KeyAmount() const;
+    void SetKeyAmount(int value);
+    int Level() const;
+    void SetLevel(int value);
+    int IceLevel() const;
+    void SetIceLevel(int value);
+    int RWLevel() const;
+    void SetRWLevel(int value);
+    int BuyCharCount() const;
+    void SetBuyCharCount(int value);
+    bool FirstShowButtonShop() const;
+    void SetFirstShowButtonShop(bool value);
+    // Flags may be changed in place; RequestSave() then stores them.
+    std::array<bool, UserData::TUTORIAL_COUNT>& TutorialActived();
+    void SetTutorialActived(const std::array<bool, UserData::TUTORIAL_COUNT>& flags);
+
+    std::string CharacterSkinName() const;
+    void SetCharacterSkinName(std::string id);
+    // The catalogue entry of the selected id (or the first entry); null without a catalogue.
+    const Tavi::CharacterSkin* CharacterSkin() const;
+    int CharacterSkinAmount() const;
+    int CharacterPrice() const;
+    std::chrono::local_seconds FirstOpenTime() const;
+
+    // The profile's own list; references stay valid until the next UnlockBox.
+    std::vector<BoxItem>& OwnedBoxes();
+    // True when some owned id contains id (a substring test: owning "skin12" owns "skin1").
+    bool CharacterSkinOwned(std::string_view id) const;
+    void AddCharacterSkin(std::string_view id);
+    std::vector<Tavi::CharacterSkin> GetAvailableSkins() const;
+    std::optional<Tavi::CharacterSkin> RandomizeRewardedSkin();
+    BoxItem& UnlockBox(std::string name);
+    void UpgradeBox(BoxItem& box);
+    void RequestSave() { modifed = true; }
+
+    void Initialize() { LoadLocal(); }
+    void LoadLocal();
+    void SaveLocal();
+
+    static std::filesystem::path SavePath();
+    // The record; null only before the first load.
+    const UserData* Data() const { return data ? &*data : nullptr; }
+    bool Modified() const { return modifed; }
+    // Writes attempted since creation.
+    std::uint64_t SaveCount() const { return saveCount; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void ResolveCharacterSkin();
+    void RepairSkins();
+    static void PlaySoundEffect(std::string_view key);
+    static void Announce(EventType type);
+
+    std::optional<UserData> data;
+    bool vip = false;
+    std::optional<Tavi::CharacterSkin> characterSkin;
+    bool modifed = false;
+    std::uint64_t saveCount = 0;
+};
+
+}  // namespace Tavi

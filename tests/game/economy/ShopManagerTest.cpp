@@ -1,0 +1,109 @@
+#include "game/economy/ShopManager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "tests/game/economy/EconomyFixture.h"
+
+namespace {
+
+using Tavi::CharacterSkin;
+using Tavi::ShopManager;
+
+class ShopManagerTest : public Testing::EconomyFixture {};
+
+TEST_F(ShopManagerTest, CreatedOnDemandItReadsTheCatalogueFile) {
+    Engine::LogCapture log;
+    ShopManager* shop = ShopManager::Instance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->CharacterSkins().size(), 3u);
+    const CharacterSkin& first = shop->CharacterSkins()[0];
+    EXPECT_EQ(first.id, "skin1");
+    EXPECT_EQ(first.image, "Characters/one");
+    EXPECT_EQ(first.name, "One");
+    EXPECT_EQ(first.color.r, 1.0f);
+    EXPECT_EQ(first.color.g, 0.0f);
+    EXPECT_EQ(shop->CharacterSkins()[1].color.r,
+              CharacterSkin::DEFAULT_COLOR.r);  // no colour given
+    EXPECT_EQ(shop->CharacterSkins()[2].color.b, 1.0f);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
+}
+
+TEST_F(ShopManagerTest, LookupIsExactWithTheFirstEntryAsFallback) {
+    const ShopManager* shop = ShopManager::Instance();
+    EXPECT_EQ(shop->GetCharacterSkin("skin12")->id, "skin12");
+    EXPECT_EQ(shop->GetCharacterSkin("berry")->id, "berry");
+    for (const char* other : {"", "skin", "Skin12", "skin123", "nothing"}) {
+        EXPECT_EQ(shop->GetCharacterSkin(other)->id, "skin1") << other;
+        EXPECT_TRUE(shop->HasCharacterSkin(other)) << other;
+    }
+}
+
+TEST_F(ShopManagerTest, EmptyCatalogueAnswersNone) {
+    UseCatalogue(R"({"characterSkins":[]})");
+    const ShopManager* shop = ShopManager::Instance();
+    EXPECT_EQ(shop->GetCharacterSkin("skin1"), nullptr);
+    EXPECT_FALSE(shop->HasCharacterSkin(""));
+}
+
+TEST_F(ShopManagerTest, AuthoredDataWinsOverTheFile) {
+    Engine::SceneObject* object = Engine::SceneObject::Create("Shop");
+    auto* authored = object->AddComponent<Tavi::ShopData>();
+    CharacterSkin only;
+    only.id = "authored";
+    authored->characterSkins.push_back(only);
+    object->AddComponent<ShopManager>();
+    EXPECT_EQ(ShopManager::Instance()->Data(), authored);
+    EXPECT_EQ(ShopManager::Instance()->GetCharacterSkin("x")->id, "authored");
+}
+
+TEST_F(ShopManagerTest, BrokenCataloguesWarnAndKeepWhatIsUsable) {
+    struct Case {
+        const char* json;
+        std::size_t entries;
+        std::size_t warnings;
+    };
+    for (const Case& c :
+         {Case{"not json", 0, 1}, Case{R"({"skins":[]})", 0, 1},
+          Case{R"({"characterSkins":[{"image":"x"},{"id":"a","color":"#12"}, 5]})", 1, 3}}) {
+        Restart();
+        UseCatalogue(c.json);
+        Engine::LogCapture log;
+        EXPECT_EQ(ShopManager::Instance()->CharacterSkins().size(), c.entries) << c.json;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), c.warnings) << c.json;
+    }
+    Restart();
+    Tavi::ShopManager::SetCatalogueFile(temp / "missing.json");
+    Engine::LogCapture log;
+    EXPECT_TRUE(ShopManager::Instance()->CharacterSkins().empty());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
+}
+
+// The authored catalogue of the game itself.
+TEST_F(ShopManagerTest, GameCatalogueIsWellFormed) {
+    Tavi::ShopManager::SetCatalogueFile({});
+    Engine::LogCapture log;
+    const std::vector<CharacterSkin>& skins = ShopManager::Instance()->CharacterSkins();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
+    // The sixth character is the first cake-box gift.
+    ASSERT_GE(skins.size(), 8u);
+    std::set<std::string> ids;
+    for (const CharacterSkin& skin : skins) {
+        EXPECT_FALSE(skin.id.empty());
+        EXPECT_FALSE(skin.image.empty()) << skin.id;
+        EXPECT_FALSE(skin.name.empty()) << skin.id;
+        EXPECT_TRUE(ids.insert(skin.id).second) << "duplicate id " << skin.id;
+        // Ownership is a substring test, so no id may hide inside another.
+        for (const CharacterSkin& other : skins) {
+            if (&other != &skin) {
+                EXPECT_EQ(other.id.find(skin.id), std::string::npos)
+                    << skin.id << " in " << other.id;
+            }
+        }
+    }
+}
+
+}  // namespace
