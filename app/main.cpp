@@ -7,14 +7,18 @@
 #include "app/StartupScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/platform/AppOptions.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GraphicsContext.h"
 #include "engine/platform/HeadlessContext.h"
 #include "engine/platform/SdlWindowContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "game/economy/Profile.h"
+#include "game/economy/Statistics.h"
 
 namespace {
 using namespace Engine;
@@ -41,6 +45,8 @@ int main(int argc, char** argv) {
     AppOptions options;
     if (auto exitCode = AppOptions::Parse(argc, argv, options))
         return *exitCode;
+    if (!options.dataDir.empty())
+        DataFolder::SetPath(options.dataDir);
     if (!options.screenshotPath.empty() && options.screenshotAt.empty())
         options.screenshotAt.push_back(options.frames > 0 ? options.frames - 1 : 0);
 
@@ -55,6 +61,9 @@ int main(int argc, char** argv) {
     World world;
     RenderSystem::Install(world);
     Frosting::StartupScene::Build();
+    // The player's record and counters are read before the first frame.
+    Tavi::Profile::Instance();
+    Tavi::Statistics::Instance();
 
     FramePacer pacer(options.headless ? 0 : 60);
     double delta = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60.0;
@@ -72,6 +81,8 @@ int main(int argc, char** argv) {
         if (options.fixedDt <= 0 && measured > 0)
             delta = measured;
     }
+    if (!options.dumpStatePath.empty() && !StateDump::WriteTo(options.dumpStatePath))
+        exitCode = 1;
     world.Quit();
     return exitCode;
 }
