@@ -9,7 +9,7 @@
 namespace Engine::Testing {
 namespace {
 std::string GoldenPath(const std::string& name) {
-    return std::string(FROSTING_TEST_DATA_DIR) + "/golden/" + name + ".png";
+    return std::string(FROSTING_GOLDEN_DIR) + "/" + name + ".png";
 }
 std::string ActualPath(const std::string& name) {
     return std::string(FROSTING_TEST_OUTPUT_DIR) + "/" + name + ".actual.png";

@@ -1,5 +1,5 @@
 #pragma once
-// Compares a rendered image with a checked-in golden PNG under tests/engine/render/golden.
+// Compares a rendered image with a checked-in golden PNG of tests/engine/render/golden.
 // On a mismatch the actual image is written to the build folder for inspection; with
 // FROSTING_UPDATE_GOLDENS=1 in the environment the golden is (re)written instead.
 
