@@ -1,0 +1,129 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/Reflector.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+namespace {
+
+struct CanvasRegistry {
+    std::vector<Ref<Canvas>> canvases;
+    unsigned long long nextSerial = 1;
+};
+
+bool Near(const Vector3& a, const Vector3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vector3(1e-4f)));
+}
+
+}  // namespace
+
+void Canvas::SetReferenceWidth(float width) {
+    referenceWidth_ = width > 0.0f ? width : REFERENCE_WIDTH;
+}
+
+float Canvas::ScaleFactor() const {
+    return static_cast<float>(Screen::Width()) / referenceWidth_;
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+        for (Canvas* c : t->GetSceneObject().GetComponents<Canvas>()) {
+            if (c->IsActiveAndEnabled())
+                return false;
+        }
+    }
+    return true;
+}
+
+RectTransform& Canvas::GetRectTransform() const {
+    return *GetSceneObject().AddComponent<RectTransform>();
+}
+
+void Canvas::FitToScreen() {
+    if (!IsRootCanvas())
+        return;
+    const float scale = ScaleFactor();
+    RectTransform& rect = GetRectTransform();
+    const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const Vector2 size = screen / scale;
+    if (rect.AnchorMin() != rect.AnchorMax())
+        rect.SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    if (rect.Pivot() != Vector2(0.5f))
+        rect.SetPivot(Vector2(0.5f));
+    if (rect.SizeDelta() != size)
+        rect.SetSizeDelta(size);
+
+    const Transform* parent = rect.Parent();
+    const Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1);
+    const Vector3 localScale(parentScale.x != 0 ? scale / parentScale.x : scale,
+                             parentScale.y != 0 ? scale / parentScale.y : scale,
+                             parentScale.z != 0 ? scale / parentScale.z : scale);
+    if (!Near(rect.LocalScale(), localScale))
+        rect.SetLocalScale(localScale);
+    if (Quaternions::Angle(rect.Rotation(), Quaternions::Identity()) > 1e-3f)
+        rect.SetRotation(Quaternions::Identity());
+    const Vector3 center(screen * 0.5f, 0.0f);
+    if (!Near(rect.Position(), center))
+        rect.SetPosition(center);
+}
+
+std::vector<Canvas*> Canvas::RootCanvases(World& world) {
+    auto& registry = world.StateOf<CanvasRegistry>();
+    std::erase_if(registry.canvases, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Canvas*> roots;
+    for (const Ref<Canvas>& ref : registry.canvases) {
+        if (ref->IsActiveAndEnabled() && ref->IsRootCanvas())
+            roots.push_back(ref.Get());
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder_ != b->sortingOrder_ ? a->sortingOrder_ < b->sortingOrder_
+                                                    : a->enableSerial_ < b->enableSerial_;
+    });
+    return roots;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    ForceUpdateCanvases(World::Current());
+}
+
+void Canvas::ForceUpdateCanvases(World& world) {
+    for (Canvas* canvas : RootCanvases(world)) {
+        canvas->FitToScreen();
+        LayoutGroup::RebuildTree(canvas->GetTransform());
+    }
+}
+
+void Canvas::Awake() {
+    GetRectTransform();
+}
+
+void Canvas::OnEnable() {
+    auto& registry = GetSceneObject().GetWorld().StateOf<CanvasRegistry>();
+    enableSerial_ = registry.nextSerial++;
+    if (std::find(registry.canvases.begin(), registry.canvases.end(), Ref<Canvas>(this)) ==
+        registry.canvases.end())
+        registry.canvases.emplace_back(this);
+    EventSystem::Of(GetSceneObject().GetWorld());
+    FitToScreen();
+}
+
+void Canvas::OnDisable() {
+    auto& registry = GetSceneObject().GetWorld().StateOf<CanvasRegistry>();
+    std::erase(registry.canvases, Ref<Canvas>(this));
+}
+
+void Canvas::Reflect(Reflector& r) {
+    r.Field("sortingOrder", sortingOrder_);
+    r.Field("referenceWidth", referenceWidth_);
+    if (r.IsLoading())
+        SetReferenceWidth(referenceWidth_);
+}
+
+}  // namespace Engine

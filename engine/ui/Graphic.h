@@ -1,0 +1,49 @@
+#pragma once
+// Base of every UI element that draws: a colour over a rectangle that touches can hit.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Behaviour {
+public:
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+    /// Changes only the colour's alpha.
+    void SetAlpha(float alpha) { color_.a = alpha; }
+    bool RaycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+
+    /// State colour of a selectable that uses this graphic (pressed, disabled).
+    const Color& Tint() const { return tint_; }
+    void SetTint(const Color& tint) { tint_ = tint; }
+    /// Extra alpha that hides the graphic without disabling it (a toggle's check mark).
+    float DisplayAlpha() const { return displayAlpha_; }
+    void SetDisplayAlpha(float alpha) { displayAlpha_ = Mathf::Clamp01(alpha); }
+    /// Colour as drawn: own colour, state tint, display alpha and the groups' alpha.
+    Color DrawColor() const;
+
+    RectTransform& GetRectTransform() const;
+    /// The root canvas this graphic draws on, or null outside any live canvas.
+    Canvas* GetCanvas() const;
+    /// Whether a finger at this screen point hits this graphic: live, a raycast target,
+    /// inside its rectangle and its masks, and not under a group that lets touches through.
+    virtual bool Raycast(const Vector2& screenPoint) const;
+    /// Size the graphic would like in its own units (layout groups that control sizes).
+    virtual Vector2 PreferredSize() const;
+
+    void Awake() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    Color color_ = Color::White();
+    Color tint_ = Color::White();
+    float displayAlpha_ = 1.0f;
+    bool raycastTarget_ = true;
+};
+
+}  // namespace Engine
