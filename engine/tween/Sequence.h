@@ -7,6 +7,10 @@
 //         .Join(Tweens::LocalRotate(cake, {0, 90, 0}, 0.5f))
 //         .AppendInterval(0.2f)
 //         .AppendCallback([this] { Land(); });
+//
+// Restart loops rewind every step to its start; yoyo loops play the timeline backwards
+// (a callback at the turning point runs once); incremental loops add each nested tween's
+// own change again, which continues the motion when each value has one tween of its own.
 
 #include <functional>
 #include <memory>

@@ -71,6 +71,13 @@ Self& BasicTween<Self>::SetTarget(const Object* target) {
 }
 
 template <class Self>
+Self& BasicTween<Self>::SetTargetId(ObjectId target) {
+    if (core_)
+        core_->SetTarget(target);
+    return Me();
+}
+
+template <class Self>
 Self& BasicTween<Self>::OnStart(std::function<void()> callback) {
     if (core_)
         core_->SetCallback(TweenEvent::Start, std::move(callback));

@@ -53,10 +53,12 @@ public:
     Self& SetRelative(bool relative = true);
     /// Tweens::Kill(target) reaches the tween, and the tween dies quietly with its target.
     Self& SetTarget(const Object* target);
+    /// A target that is already gone kills the tween before it moves anything.
     template <class T>
     Self& SetTarget(const Ref<T>& target) {
-        return SetTarget(static_cast<const Object*>(target.Get()));
+        return SetTargetId(target.Id());
     }
+    Self& SetTargetId(ObjectId target);
 
     Self& OnStart(std::function<void()> callback);
     Self& OnUpdate(std::function<void()> callback);

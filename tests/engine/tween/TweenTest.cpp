@@ -183,6 +183,15 @@ TEST_F(TweenTest, ATweenWithADestroyedTargetDiesQuietly) {
     EXPECT_EQ(kills, 0);
 }
 
+TEST_F(TweenTest, ATargetGoneBeforeTheStartMovesNothing) {
+    Ref<SceneObject> owner = world.CreateObject("owner");
+    DestroyImmediate(owner.Get());
+    Tween tween = Linear(10.0f, 1.0f).SetTarget(owner);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_FALSE(tween.IsActive());
+}
+
 TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     SceneObject* a = world.CreateObject("a");
     SceneObject* b = world.CreateObject("b");
