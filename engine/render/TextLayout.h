@@ -1,0 +1,54 @@
+#pragma once
+// Lays UTF-8 text out into a mesh of glyph quads: lines broken at '\n' and, when wrapping,
+// at spaces; aligned in a box centred on the origin. Units are pixels times `scale`. Draw the
+// mesh with the "Text" shader and the atlas texture as "_MainTex".
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Font;
+class Mesh;
+class Texture2D;
+
+enum class TextAnchor {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+};
+
+struct TextSettings {
+    std::shared_ptr<Font> font;  // null: Font::Default()
+    int fontSize = 32;           // pixels
+    Color color = Color::White();
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    Vector2 box{0, 0};  // pixels; zero aligns around the origin
+    bool wrap = false;
+    float lineSpacing = 1.0f;
+    float scale = 1.0f;  // units per pixel
+};
+
+struct TextResult {
+    std::shared_ptr<Texture2D> atlas;
+    Vector2 size{0, 0};  // of the laid-out text, in pixels
+    int lineCount = 0;
+};
+
+class TextLayout {
+public:
+    /// Replaces the mesh's content with the text's quads.
+    static TextResult Build(const TextSettings& settings, std::string_view text, Mesh& mesh);
+    /// Width and height the text needs, in pixels, without wrapping.
+    static Vector2 Measure(const TextSettings& settings, std::string_view text);
+};
+
+}  // namespace Engine

@@ -1,0 +1,132 @@
+// UTF-8 decoding, glyph atlases with fallback faces, and laid-out text drawn for real.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/FontFace.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/Utf8.h"
+#include "tests/engine/render/RenderTestContext.h"
+#include "tests/engine/render/TestScenes.h"
+
+namespace Engine::Testing {
+namespace {
+
+TEST(Utf8Test, DecodesAndReplacesBrokenSequences) {
+    struct Case {
+        std::string text;
+        std::vector<char32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Ab", {U'A', U'b'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE2\x82\xAC", {0x20AC}},
+        {"\xF0\x9F\x8E\x82", {0x1F382}},
+        {"\xC3", {Utf8::REPLACEMENT}},
+        {"\xC0\xAF", {Utf8::REPLACEMENT, Utf8::REPLACEMENT}},                         // overlong
+        {"\xED\xA0\x80", {Utf8::REPLACEMENT, Utf8::REPLACEMENT, Utf8::REPLACEMENT}},  // surrogate
+        {"\xFF"
+         "a",
+         {Utf8::REPLACEMENT, U'a'}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8::Decode(c.text), c.expected) << c.text;
+}
+
+TEST(FontTest, DefaultFontFallsBackForScriptsItLacks) {
+    auto font = Font::Default();
+    ASSERT_FALSE(font->Faces().empty());
+    EXPECT_EQ(font->FaceFor(U'A'), 0);
+    for (char32_t c : {char32_t(0x0E01) /* Thai */, char32_t(0x05D0) /* Hebrew */}) {
+        const int face = font->FaceFor(c);
+        EXPECT_GT(face, 0) << static_cast<int>(c);
+        EXPECT_TRUE(font->Faces()[static_cast<std::size_t>(face)]->HasGlyph(c));
+    }
+}
+
+TEST(FontTest, BrokenFontFileIsRefused) {
+    EXPECT_EQ(Font::Load(std::string(FROSTING_TEST_DATA_DIR) + "/CMakeLists.txt"), nullptr);
+}
+
+TEST(FontTest, AtlasHoldsGlyphCoverage) {
+    FontAtlas& atlas = Font::Default()->Atlas(40);
+    const Glyph* glyph = atlas.GetGlyph(U'W');
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_GT(glyph->pixels.width, 10);
+    EXPECT_GT(glyph->advance, 10);
+    int covered = 0;
+    for (int y = 0; y < glyph->pixels.height; ++y) {
+        for (int x = 0; x < glyph->pixels.width; ++x)
+            covered += atlas.Texture()
+                           ->GetPixel32(static_cast<int>(glyph->pixels.x) + x,
+                                        static_cast<int>(glyph->pixels.y) + y)
+                           .a > 128;
+    }
+    EXPECT_GT(covered, 20);
+    EXPECT_EQ(atlas.GetGlyph(U'W'), glyph);
+}
+
+TEST(TextLayoutTest, WrapsAtSpacesAndAligns) {
+    Mesh mesh;
+    TextSettings settings;
+    settings.fontSize = 20;
+    settings.box = {120, 200};
+    settings.wrap = true;
+    const TextResult wrapped = TextLayout::Build(settings, "one two three four five", mesh);
+    EXPECT_GT(wrapped.lineCount, 1);
+    EXPECT_LE(wrapped.size.x, 120.0f);
+    settings.wrap = false;
+    EXPECT_EQ(TextLayout::Build(settings, "one\ntwo", mesh).lineCount, 2);
+
+    // The box spans -60..60 by -100..100: text hugs the anchored edges.
+    settings.alignment = TextAnchor::UpperLeft;
+    TextLayout::Build(settings, "Hi", mesh);
+    EXPECT_NEAR(mesh.Bounds().Min().x, -60, 5);
+    EXPECT_NEAR(mesh.Bounds().Max().y, 100, 10);
+    settings.alignment = TextAnchor::LowerRight;
+    TextLayout::Build(settings, "Hi", mesh);
+    EXPECT_NEAR(mesh.Bounds().Max().x, 60, 5);
+    EXPECT_NEAR(mesh.Bounds().Min().y, -100, 10);
+    settings.alignment = TextAnchor::MiddleCenter;
+    TextLayout::Build(settings, "Hi", mesh);
+    EXPECT_NEAR(mesh.Bounds().center.x, 0, 3);
+}
+
+class TextRenderTest : public RenderTest {};
+
+TEST_F(TextRenderTest, TextDrawsInItsColour) {
+    UseHeadlessScreen(128, 64);
+    Camera* camera = AddOrthoCamera(32.0f, Color::Black());
+    (void)camera;
+    auto mesh = std::make_shared<Mesh>();
+    TextSettings settings;
+    settings.fontSize = 40;
+    settings.color = Color::Green();
+    settings.alignment = TextAnchor::MiddleCenter;
+    settings.box = {128, 64};
+    const TextResult result = TextLayout::Build(settings, "Cake", *mesh);
+    auto material = std::make_shared<Material>(Shader::Find("Text"));
+    material->SetMainTexture(result.atlas);
+    SceneObject* text = SceneObject::Create("Text");
+    text->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    text->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    auto screen = RenderScreen();
+    int green = 0, other = 0;
+    for (const Color32& p : screen->GetPixels32()) {
+        green += p.g > 200 && p.r < 40;
+        other += p.r > 40 || p.b > 40;
+    }
+    EXPECT_GT(green, 150);
+    EXPECT_EQ(other, 0);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
