@@ -30,7 +30,9 @@ function(frosting_test name)
   target_compile_definitions(${name} PRIVATE FROSTING_ASSETS_DIR="${FROSTING_ASSETS_DIR}"
                                              FROSTING_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${name}
+    # Tests never touch the player's own data folder.
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+               ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

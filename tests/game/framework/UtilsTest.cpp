@@ -57,3 +57,53 @@ TEST(TaviUtils, RandomElementOfAnEmptySequenceIsNothing) {
 }
 
 }  // namespace
+
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Vibrator.h"
+#include "game/framework/Preference.h"
+#include "game/framework/Utils.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+TEST(Utils, ColorFromUintSplitsTheChannels) {
+    const Color c = Tavi::Utils::ColorFromUint(15851918);  // F1E18E
+    EXPECT_FLOAT_EQ(c.r, 241 / 255.0f);
+    EXPECT_FLOAT_EQ(c.g, 225 / 255.0f);
+    EXPECT_FLOAT_EQ(c.b, 142 / 255.0f);
+    EXPECT_FLOAT_EQ(c.a, 1.0f);
+}
+
+struct VibrationCase {
+    int apiLevel;
+    bool switchOn;
+    std::vector<std::pair<int, int>> expected;  // flash, light, medium, heavy in that order
+};
+
+TEST(Utils, VibrationLevelsFollowTheSwitchAndThePlatformLevel) {
+    const VibrationCase cases[] = {
+        {30, true, {{10, 40}, {20, 40}, {40, 100}, {80, 255}}},
+        {25, true, {{Engine::Vibrator::DEFAULT_DURATION_MS, Engine::Vibrator::DEFAULT_AMPLITUDE}}},
+        {30, false, {}},
+    };
+    Testing::TempFolder folder;
+    Engine::DataFolder::SetPath(folder.Path());
+    for (const VibrationCase& c : cases) {
+        World world;
+        Tavi::Utils::SetPlatformApiLevel(c.apiLevel);
+        Tavi::Preference::Instance()->SetVibrationOn(c.switchOn);
+        Tavi::Utils* utils = Tavi::Utils::Instance();
+        utils->VibrateFlash();
+        utils->VibrateLight();
+        utils->VibrateMedium();
+        utils->VibrateHeavy();
+        std::vector<std::pair<int, int>> seen;
+        for (const auto& r : Engine::Vibrator::Current().Requests())
+            seen.emplace_back(r.durationMs, r.amplitude);
+        EXPECT_EQ(seen, c.expected) << "api " << c.apiLevel;
+    }
+    Tavi::Utils::SetPlatformApiLevel(Tavi::Utils::DEFAULT_API_LEVEL);
+    Engine::DataFolder::ResetPath();
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "game/framework/Preference.h"
+
+#include "engine/platform/KeyValueStore.h"
+#include "game/services/Config.h"
+
+namespace Tavi {
+namespace {
+Engine::KeyValueStore& Store() {
+    return Engine::KeyValueStore::Shared();
+}
+}  // namespace
+
+void Preference::Awake() {
+    sfxOn = Store().GetInt(OPTION_SFX, 1) > 0;
+    SetMusicToDefault();
+    vibrationOn = Store().GetInt(OPTION_VIBRATION, 1) > 0;
+}
+
+void Preference::SetMusicToDefault() {
+    if (Store().HasKey(OPTION_MUSIC)) {
+        musicOn = Store().GetInt(OPTION_MUSIC, 1) > 0;
+    } else if (Config* config = Config::Instance()) {
+        musicOn = config->DefaultMusic();
+    }
+}
+
+void Preference::SetSfxOn(bool on) {
+    sfxOn = on;
+    Store().SetInt(OPTION_SFX, on ? 1 : 0);
+}
+
+void Preference::SetMusicOn(bool on) {
+    musicOn = on;
+    Store().SetInt(OPTION_MUSIC, on ? 1 : 0);
+}
+
+void Preference::SetVibrationOn(bool on) {
+    vibrationOn = on;
+    Store().SetInt(OPTION_VIBRATION, on ? 1 : 0);
+}
+
+}  // namespace Tavi

@@ -1,0 +1,36 @@
+#pragma once
+// The player's three switches, kept in the preference store as 1 (on) or 0 (off).
+
+#include <string_view>
+
+#include "game/framework/Singleton.h"
+
+namespace Tavi {
+
+class Preference : public Singleton<Preference> {
+public:
+    static constexpr std::string_view SINGLE_TAP = "SINGLE_TAP";
+    static constexpr std::string_view OPTION_SFX = "OPTION_SFX";
+    static constexpr std::string_view OPTION_MUSIC = "OPTION_MUSIC";
+    static constexpr std::string_view OPTION_VIBRATION = "OPTION_VIBRATION";
+
+    bool SfxOn() const { return sfxOn; }
+    void SetSfxOn(bool on);
+    bool MusicOn() const { return musicOn; }
+    void SetMusicOn(bool on);
+    bool VibrationOn() const { return vibrationOn; }
+    void SetVibrationOn(bool on);
+
+    /// The stored music switch, or the configuration's default while the player never chose.
+    void SetMusicToDefault();
+
+protected:
+    void Awake() override;
+
+private:
+    bool sfxOn = true;
+    bool musicOn = true;
+    bool vibrationOn = true;
+};
+
+}  // namespace Tavi

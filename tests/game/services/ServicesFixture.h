@@ -1,0 +1,44 @@
+#pragma once
+// A world with fresh SDK stand-ins and a private data folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
+#include "sdk/Services.h"
+
+class ServicesFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("frosting-services-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        Engine::DataFolder::SetPath(folder);
+        Sdk::Services::Reset();
+    }
+    void TearDown() override {
+        Sdk::Services::Reset();
+        Engine::DataFolder::ResetPath();
+        std::filesystem::remove_all(folder);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            world.Tick(0.016f);
+    }
+    void UseRemoteSource(const std::string& source, bool network = true) {
+        Sdk::Services::Get().remoteConfig = std::make_unique<Sdk::LocalRemoteConfig>(
+            Sdk::LocalRemoteConfig::Settings{.source = source, .networkEnabled = network});
+    }
+    std::filesystem::path WriteFile(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(folder);
+        const auto path = folder / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::filesystem::path folder;
+    Engine::World world;
+};
