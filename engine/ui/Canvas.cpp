@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace Engine {
 
@@ -111,6 +112,7 @@ void Canvas::OnEnable() {
         registry.canvases.end())
         registry.canvases.emplace_back(this);
     EventSystem::Of(GetSceneObject().GetWorld());
+    UIRenderer::Install(GetSceneObject().GetWorld());
     FitToScreen();
 }
 

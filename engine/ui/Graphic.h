@@ -1,13 +1,19 @@
 #pragma once
 // Base of every UI element that draws: a colour over a rectangle that touches can hit.
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UIVertex.h"
 
 namespace Engine {
 
 class Canvas;
 class RectTransform;
+class Texture;
 
 class Graphic : public Behaviour {
 public:
@@ -35,6 +41,14 @@ public:
     virtual bool Raycast(const Vector2& screenPoint) const;
     /// Size the graphic would like in its own units (layout groups that control sizes).
     virtual Vector2 PreferredSize() const;
+
+    /// Triangles to draw, three vertices each, in local units with vertex colours of 1
+    /// (the draw colour is applied on top). A bare graphic draws nothing.
+    virtual void PopulateMesh(std::vector<UIVertex>&) const {}
+    /// The texture the triangles sample; none samples white.
+    virtual std::shared_ptr<Engine::Texture> MainTexture() const { return nullptr; }
+    /// The registered shader the triangles are drawn with.
+    virtual std::string_view ShaderName() const { return "Sprite"; }
 
     void Awake() override;
     void Reflect(Reflector& r) override;

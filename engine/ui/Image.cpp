@@ -47,7 +47,11 @@ Vector2 Image::PreferredSize() const {
            sprite_->PixelsPerUnit();
 }
 
-void Image::BuildGeometry(std::vector<UIVertex>& triangles) const {
+std::shared_ptr<Texture> Image::MainTexture() const {
+    return sprite_ ? sprite_->Texture() : nullptr;
+}
+
+void Image::PopulateMesh(std::vector<UIVertex>& triangles) const {
     const Rect rect = DrawRect();
     const Vector2 uvMin = sprite_ ? sprite_->UvMin() : Vector2(0);
     const Vector2 uvMax = sprite_ ? sprite_->UvMax() : Vector2(1);

@@ -39,8 +39,8 @@ public:
     void SetNativeSize();
     Vector2 PreferredSize() const override;
 
-    /// Triangles to draw, three vertices each, in local units (colour not applied).
-    void BuildGeometry(std::vector<UIVertex>& triangles) const;
+    void PopulateMesh(std::vector<UIVertex>& triangles) const override;
+    std::shared_ptr<Engine::Texture> MainTexture() const override;
 
     void Reflect(Reflector& r) override;
 

@@ -21,7 +21,7 @@ Vector2 RawImage::PreferredSize() const {
             static_cast<float>(texture_->Height()) * uvRect_.height};
 }
 
-void RawImage::BuildGeometry(std::vector<UIVertex>& triangles) const {
+void RawImage::PopulateMesh(std::vector<UIVertex>& triangles) const {
     const Rect& rect = GetRectTransform().GetRect();
     const Vector2 corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const int order[] = {0, 1, 2, 0, 2, 3};

@@ -23,8 +23,8 @@ public:
     void SetNativeSize();
     Vector2 PreferredSize() const override;
 
-    /// Two triangles over the rectangle (colour not applied).
-    void BuildGeometry(std::vector<UIVertex>& triangles) const;
+    void PopulateMesh(std::vector<UIVertex>& triangles) const override;
+    std::shared_ptr<Engine::Texture> MainTexture() const override { return texture_; }
 
     void Reflect(Reflector& r) override;
 

@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/render/RenderTestContext.h"
 
 namespace Engine::Testing {
 
@@ -23,8 +24,14 @@ struct RectSpec {
 
 class UITestScene {
 public:
-    explicit UITestScene(int width = 1080, int height = 1920) {
-        SetScreen(width, height);
+    enum class Surface { Plain, Headless };
+
+    /// A headless surface is a real GL screen that the frame draws into.
+    explicit UITestScene(int width = 1080, int height = 1920, Surface surface = Surface::Plain) {
+        if (surface == Surface::Headless)
+            UseHeadlessScreen(width, height);
+        else
+            SetScreen(width, height);
         canvas = SceneObject::Create("Canvas")->AddComponent<Canvas>();
         world.Tick(FRAME);
     }

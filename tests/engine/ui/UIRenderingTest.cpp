@@ -1,0 +1,181 @@
+// The UI pass drawing for real on the headless context, checked on read-back pixels and
+// against a golden image.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "UITestScene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UIRenderer.h"
+#include "tests/engine/render/GoldenImage.h"
+
+namespace Engine {
+namespace {
+
+using Testing::RectSpec;
+using Testing::UITestScene;
+
+constexpr int WIDTH = 270;
+constexpr int HEIGHT = 480;
+// 270 pixels across a 1080-wide canvas: four units a pixel.
+constexpr float UNITS_PER_PIXEL = 4.0f;
+const Color BACKGROUND = Color::FromBytes(30, 40, 90);
+
+std::shared_ptr<Sprite> SolidSprite(const Color& color, int size = 8) {
+    auto texture = std::make_shared<Texture2D>(size, size);
+    texture->Fill(color);
+    texture->Apply();
+    return Sprite::Create(texture, Rect{0, 0, static_cast<float>(size), static_cast<float>(size)});
+}
+
+std::shared_ptr<Sprite> CheckerSprite() {
+    auto texture = std::make_shared<Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            texture->SetPixel(x, y, (x + y) % 2 ? Color::White() : Color::FromBytes(240, 120, 0));
+    texture->SetFilterMode(TextureFilter::Point);
+    texture->Apply();
+    return Sprite::Create(texture, Rect{0, 0, 4, 4});
+}
+
+class UIRenderingTest : public ::testing::Test {
+protected:
+    UIRenderingTest() {
+        RenderSystem::Install(scene.world);
+        auto* camera = SceneObject::Create("camera")->AddComponent<Camera>();
+        camera->SetOrthographic(true);
+        camera->SetBackgroundColor(BACKGROUND);
+        camera->SetClearFlags(CameraClearFlags::SolidColor);
+    }
+
+    std::shared_ptr<Texture2D> Draw() {
+        scene.Frame();
+        return RenderSystem::CaptureScreen();
+    }
+
+    /// The colour at a point given in canvas units from the bottom-left corner.
+    static Color PixelAt(const Texture2D& screen, float x, float y) {
+        return screen.GetPixel(static_cast<int>(x / UNITS_PER_PIXEL),
+                               static_cast<int>(y / UNITS_PER_PIXEL));
+    }
+
+    static void ExpectColor(const Color& actual, const Color& expected, float tolerance = 0.02f) {
+        EXPECT_NEAR(actual.r, expected.r, tolerance);
+        EXPECT_NEAR(actual.g, expected.g, tolerance);
+        EXPECT_NEAR(actual.b, expected.b, tolerance);
+    }
+
+    UITestScene scene{WIDTH, HEIGHT, UITestScene::Surface::Headless};
+};
+
+const RectSpec BOTTOM_LEFT{.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}};
+
+RectSpec Placed(float x, float y, float w, float h) {
+    RectSpec spec = BOTTOM_LEFT;
+    spec.anchoredPosition = {x, y};
+    spec.sizeDelta = {w, h};
+    return spec;
+}
+
+TEST_F(UIRenderingTest, ImagesFillsGroupsAndMasksReachTheScreen) {
+    auto* plain = scene.Add<Image>("plain", nullptr, Placed(40, 1700, 300, 160));
+    plain->SetColor(Color::FromBytes(220, 60, 60));
+
+    auto* pie = scene.Add<Image>("pie", nullptr, Placed(400, 1500, 360, 360));
+    pie->SetSprite(SolidSprite(Color::White()));
+    pie->SetColor(Color::FromBytes(250, 210, 40));
+    pie->SetType(Image::Type::Filled);
+    pie->SetFillMethod(FillMethod::Radial360);
+    pie->SetFillOrigin(2);
+    pie->SetFillAmount(0.25f);
+
+    RectTransform* panel = scene.Rect("panel", nullptr, Placed(40, 800, 1000, 500));
+    auto* group = panel->GetSceneObject().AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    auto* white = scene.Add<Image>("white", panel,
+                                   {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    (void)white;
+
+    RectTransform* window = scene.Rect("window", nullptr, Placed(40, 200, 400, 200));
+    window->GetSceneObject().AddComponent<RectMask>();
+    auto* tall = scene.Add<Image>("tall", window, {.sizeDelta = {200, 2000}});
+    tall->SetColor(Color::Green());
+
+    const auto screen = Draw();
+    ExpectColor(PixelAt(*screen, 100, 1750), Color::FromBytes(220, 60, 60));
+    ExpectColor(PixelAt(*screen, 20, 1750), BACKGROUND);
+    // The quarter from the top, clockwise, is the top-right quarter of the pie.
+    ExpectColor(PixelAt(*screen, 400 + 270, 1500 + 270), Color::FromBytes(250, 210, 40));
+    ExpectColor(PixelAt(*screen, 400 + 90, 1500 + 270), BACKGROUND);
+    ExpectColor(PixelAt(*screen, 400 + 270, 1500 + 90), BACKGROUND);
+    // White at half alpha over the background.
+    ExpectColor(PixelAt(*screen, 500, 1000), Color::Lerp(BACKGROUND, Color::White(), 0.5f));
+    // The green bar shows only inside its window.
+    ExpectColor(PixelAt(*screen, 240, 300), Color::Green());
+    ExpectColor(PixelAt(*screen, 240, 500), BACKGROUND);
+    ExpectColor(PixelAt(*screen, 240, 100), BACKGROUND);
+}
+
+TEST_F(UIRenderingTest, ARawImageShowsWhatACameraRenderedIntoItsTarget) {
+    auto target = std::make_shared<RenderTexture>(32, 32, 16);
+    auto* photo = SceneObject::Create("photo camera")->AddComponent<Camera>();
+    photo->SetOrthographic(true);
+    photo->SetBackgroundColor(Color::FromBytes(10, 200, 120));
+    photo->SetTargetTexture(target);
+    photo->SetDepth(-1);
+    auto* raw = scene.Add<RawImage>("picture", nullptr, Placed(200, 200, 400, 400));
+    raw->SetTexture(target);
+    const auto screen = Draw();
+    ExpectColor(PixelAt(*screen, 400, 400), Color::FromBytes(10, 200, 120));
+}
+
+TEST_F(UIRenderingTest, GraphicsSharingATextureAreDrawnTogether) {
+    auto sprite = SolidSprite(Color::White());
+    for (int i = 0; i < 10; ++i)
+        scene.Add<Image>("dot", nullptr, Placed(50.0f + 100 * i, 100, 80, 80))->SetSprite(sprite);
+    Draw();
+    EXPECT_EQ(scene.world.StateOf<UIRenderer>().LastDrawCalls(), 1);
+    scene.Add<Image>("other", nullptr, Placed(50, 300, 80, 80))->SetSprite(CheckerSprite());
+    Draw();
+    EXPECT_EQ(scene.world.StateOf<UIRenderer>().LastDrawCalls(), 2);
+}
+
+TEST_F(UIRenderingTest, AScreenWithPicturesAPieAndAHalfFadedGroupMatchesItsGolden) {
+    auto* header = scene.Add<Image>(
+        "header", nullptr,
+        {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 240}});
+    header->SetColor(Color::FromBytes(255, 150, 190));
+    auto* checker = scene.Add<Image>("checker", nullptr, Placed(80, 1300, 360, 360));
+    checker->SetSprite(CheckerSprite());
+    for (int i = 0; i < 3; ++i) {
+        auto* star = scene.Add<Image>("star", nullptr, Placed(520.0f + 170 * i, 1400, 150, 150));
+        star->SetSprite(SolidSprite(Color::White()));
+        star->SetColor(Color::FromBytes(255, 200, 0));
+        star->SetType(Image::Type::Filled);
+        star->SetFillAmount(0.3f + 0.35f * i);
+    }
+    auto* bar = scene.Add<Image>("bar", nullptr, Placed(80, 1100, 920, 60));
+    bar->SetColor(Color::FromBytes(80, 220, 120));
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(FillMethod::Horizontal);
+    bar->SetFillAmount(0.6f);
+
+    RectTransform* card = scene.Rect("card", nullptr, Placed(80, 300, 920, 700));
+    card->GetSceneObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    scene.Add<Image>("card back", card,
+                     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    scene.Add<Image>("card picture", card, {.sizeDelta = {400, 400}})->SetSprite(CheckerSprite());
+    EXPECT_TRUE(Testing::MatchesGolden(*Draw(), "ui_screen"));
+}
+
+}  // namespace
+}  // namespace Engine
