@@ -1,5 +1,7 @@
 #include "engine/platform/SdlWindowContext.h"
 
+#include "engine/platform/SdlInputBridge.h"
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -68,6 +70,12 @@ Vector2Int SdlWindowContext::DrawableSize() const {
     return {w, h};
 }
 
+Vector2Int SdlWindowContext::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
+    return {w, h};
+}
+
 void SdlWindowContext::Present() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
@@ -78,6 +86,7 @@ bool SdlWindowContext::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             open = false;
+        SdlInputBridge::Feed(event, WindowSize(), DrawableSize());
         if (listener_)
             listener_(event);
     }

@@ -21,6 +21,8 @@ public:
     SdlWindowContext& operator=(const SdlWindowContext&) = delete;
 
     Vector2Int DrawableSize() const override;
+    /// In window points; differs from the drawable size on high-DPI screens.
+    Vector2Int WindowSize() const;
     float Dpi() const override { return dpi_; }
     std::uint32_t ScreenFramebuffer() const override { return 0; }
     bool HasVsync() const override { return vsync_; }

@@ -1,0 +1,18 @@
+#pragma once
+// Turns the window's SDL events into the engine's input: the left mouse button is touch 0,
+// fingers are touches, Escape (and the phone's back key) is the back key. Positions become
+// drawable pixels with the origin at the bottom left.
+
+#include "engine/core/Math.h"
+
+union SDL_Event;
+
+namespace Engine {
+
+class SdlInputBridge {
+public:
+    /// `windowSize` in window points, `drawableSize` in pixels (they differ on high-DPI screens).
+    static void Feed(const SDL_Event& event, Vector2Int windowSize, Vector2Int drawableSize);
+};
+
+}  // namespace Engine
