@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/TextLayout.h"  // TextAnchor: where children sit in the free space
 
 namespace Engine {
 
@@ -21,19 +22,6 @@ struct RectOffset {
     int bottom = 0;
 
     void Reflect(Reflector& r);
-};
-
-/// Where children sit in the free space: row (upper, middle, lower) by column.
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
 };
 
 class LayoutGroup : public Behaviour {

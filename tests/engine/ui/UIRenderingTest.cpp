@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "tests/engine/render/GoldenImage.h"
 
@@ -138,6 +139,39 @@ TEST_F(UIRenderingTest, ARawImageShowsWhatACameraRenderedIntoItsTarget) {
     ExpectColor(PixelAt(*screen, 400, 400), Color::FromBytes(10, 200, 120));
 }
 
+TEST_F(UIRenderingTest, ALabelDrawsItsGlyphsInsideItsRectangleOnTheAlignedSide) {
+    struct Case {
+        TextAnchor alignment;
+        bool left;
+    };
+    for (const Case& c :
+         {Case{TextAnchor::MiddleLeft, true}, Case{TextAnchor::MiddleRight, false}}) {
+        SCOPED_TRACE(c.left ? "left" : "right");
+        auto* label = scene.Add<Text>("label", nullptr, Placed(100, 900, 880, 160));
+        label->SetText("Hi");
+        label->SetFontSize(120);
+        label->SetAlignment(c.alignment);
+        const auto screen = Draw();
+        int leftInk = 0, rightInk = 0, outside = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                const bool ink = screen->GetPixel(x, y).r > 0.7f;
+                const float ux = x * UNITS_PER_PIXEL, uy = y * UNITS_PER_PIXEL;
+                if (ux < 100 || ux > 980 || uy < 900 || uy > 1060)
+                    outside += ink;
+                else
+                    (ux < 540 ? leftInk : rightInk) += ink;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(c.left ? leftInk : rightInk, 20);
+        EXPECT_EQ(c.left ? rightInk : leftInk, 0);
+        EXPECT_GT(label->PreferredSize().x, 60);
+        EXPECT_LT(label->PreferredSize().x, 400);
+        DestroyImmediate(&label->GetSceneObject());
+    }
+}
+
 TEST_F(UIRenderingTest, GraphicsSharingATextureAreDrawnTogether) {
     auto sprite = SolidSprite(Color::White());
     for (int i = 0; i < 10; ++i)
@@ -154,6 +188,12 @@ TEST_F(UIRenderingTest, AScreenWithPicturesAPieAndAHalfFadedGroupMatchesItsGolde
         "header", nullptr,
         {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 240}});
     header->SetColor(Color::FromBytes(255, 150, 190));
+    auto* title = scene.Add<Text>("title", &header->GetTransform(),
+                                  {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    title->SetText("LEVEL 12");
+    title->SetFontSize(110);
+    title->SetAlignment(TextAnchor::MiddleCenter);
+    title->SetColor(Color::FromBytes(90, 20, 60));
     auto* checker = scene.Add<Image>("checker", nullptr, Placed(80, 1300, 360, 360));
     checker->SetSprite(CheckerSprite());
     for (int i = 0; i < 3; ++i) {
@@ -174,6 +214,16 @@ TEST_F(UIRenderingTest, AScreenWithPicturesAPieAndAHalfFadedGroupMatchesItsGolde
     scene.Add<Image>("card back", card,
                      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
     scene.Add<Image>("card picture", card, {.sizeDelta = {400, 400}})->SetSprite(CheckerSprite());
+    auto* caption = scene.Add<Text>("caption", card,
+                                    {.anchorMin = {0, 0},
+                                     .anchorMax = {1, 0},
+                                     .pivot = {0.5f, 0},
+                                     .anchoredPosition = {0, 20},
+                                     .sizeDelta = {-40, 120}});
+    caption->SetText("Half faded card");
+    caption->SetFontSize(70);
+    caption->SetAlignment(TextAnchor::LowerCenter);
+    caption->SetColor(Color::Black());
     EXPECT_TRUE(Testing::MatchesGolden(*Draw(), "ui_screen"));
 }
 

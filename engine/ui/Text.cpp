@@ -1,0 +1,79 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/core/Reflector.h"
+#include "engine/render/Font.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+Text::Text() : layout_(std::make_unique<Mesh>()) {}
+
+Text::~Text() = default;
+
+void Text::SetFontSize(int size) {
+    fontSize_ = std::max(1, size);
+}
+
+Vector2 Text::PreferredSize() const {
+    if (text_.empty())
+        return Vector2(0);
+    return TextLayout::Measure(Settings(), text_) / PixelScale();
+}
+
+void Text::PopulateMesh(std::vector<UIVertex>& triangles) const {
+    if (text_.empty())
+        return;
+    const TextResult result = TextLayout::Build(Settings(), text_, *layout_);
+    atlas_ = result.atlas;
+    const Vector2 center = GetRectTransform().GetRect().Center();
+    const auto& positions = layout_->Vertices();
+    const auto& uvs = layout_->Uv();
+    for (int index : layout_->Triangles()) {
+        const auto i = static_cast<std::size_t>(index);
+        triangles.push_back({center + Vector2(positions[i]), uvs[i], Color::White()});
+    }
+}
+
+std::shared_ptr<Texture> Text::MainTexture() const {
+    return atlas_;
+}
+
+void Text::Reflect(Reflector& r) {
+    Graphic::Reflect(r);
+    r.Field("text", text_);
+    r.Field("font", font_);
+    r.Field("fontSize", fontSize_);
+    r.Field("alignment", alignment_);
+    r.Field("wrap", wrap_);
+    r.Field("lineSpacing", lineSpacing_);
+    if (r.IsLoading())
+        SetFontSize(fontSize_);
+}
+
+float Text::PixelScale() const {
+    const Canvas* canvas = GetCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+TextSettings Text::Settings() const {
+    const float scale = PixelScale();
+    const Vector2 size = GetRectTransform().Size();
+    TextSettings settings;
+    settings.font = font_;
+    settings.fontSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * scale)));
+    settings.alignment = alignment_;
+    settings.box = size * scale;
+    settings.wrap = wrap_;
+    settings.lineSpacing = lineSpacing_;
+    settings.scale = 1.0f / scale;
+    return settings;
+}
+
+}  // namespace Engine

@@ -1,0 +1,65 @@
+#pragma once
+// A text label: UTF-8 text laid out in the rectangle, wrapped at its width unless told not
+// to, aligned by one of nine anchors. Sizes are in canvas units; glyphs are rendered at the
+// screen's pixel size so they stay sharp on every screen.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+class Font;
+class Mesh;
+class Texture2D;
+
+class Text : public Graphic {
+public:
+    Text();
+    ~Text() override;
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    /// The engine's default face unless set.
+    const std::shared_ptr<Engine::Font>& Font() const { return font_; }
+    void SetFont(std::shared_ptr<Engine::Font> font) { font_ = std::move(font); }
+    int FontSize() const { return fontSize_; }
+    /// At least 1.
+    void SetFontSize(int size);
+    TextAnchor Alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    /// Breaks lines at the rectangle's width (on by default).
+    bool Wrap() const { return wrap_; }
+    void SetWrap(bool wrap) { wrap_ = wrap; }
+    float LineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+
+    /// Width and height of the text on one line per paragraph, in canvas units.
+    Vector2 PreferredSize() const override;
+    void PopulateMesh(std::vector<UIVertex>& triangles) const override;
+    std::shared_ptr<Engine::Texture> MainTexture() const override;
+    std::string_view ShaderName() const override { return "Text"; }
+
+    void Reflect(Reflector& r) override;
+
+private:
+    /// Screen pixels per canvas unit.
+    float PixelScale() const;
+    TextSettings Settings() const;
+
+    std::string text_;
+    std::shared_ptr<Engine::Font> font_;
+    int fontSize_ = 40;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool wrap_ = true;
+    float lineSpacing_ = 1.0f;
+
+    std::unique_ptr<Mesh> layout_;
+    mutable std::shared_ptr<Texture2D> atlas_;
+};
+
+}  // namespace Engine
