@@ -4,6 +4,16 @@
 
 namespace Engine {
 
+namespace {
+AppOptions& ActiveOptions() {
+    static AppOptions options;
+    return options;
+}
+}  // namespace
+
+const AppOptions& AppOptions::Active() { return ActiveOptions(); }
+void AppOptions::SetActive(const AppOptions& options) { ActiveOptions() = options; }
+
 std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     CLI::App app{"Frosting, a cake-decorating game", "frosting"};
     app.add_flag("--headless", out.headless, "Run without a window or sound device");

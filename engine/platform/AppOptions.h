@@ -33,6 +33,11 @@ struct AppOptions {
 
     /// Parses argv; on --help or an error, returns the exit code to leave with.
     static std::optional<int> Parse(int argc, char** argv, AppOptions& out);
+
+    /// The options the running game was started with (defaults in tests); the bot, the
+    /// state dump and the services read them here.
+    static const AppOptions& Active();
+    static void SetActive(const AppOptions& options);
 };
 
 }  // namespace Engine
