@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 
 namespace Engine {
 
@@ -21,32 +22,20 @@ bool IsDashPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
-std::string ReadSmallFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::string text(MAX_FILE_BYTES, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+std::string ReadStored(const std::filesystem::path& path) {
+    Files::ReadResult read = Files::ReadWholeFile(path, MAX_FILE_BYTES);
+    if (read.status == Files::ReadStatus::TooLarge)
+        return "(too large)";  // reads as damaged
+    std::string text = read.status == Files::ReadStatus::Ok ? std::move(read.contents) : "";
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.pop_back();
     return text;
 }
 
-bool WriteReplacing(const std::filesystem::path& path, const std::string& text) {
+bool Store(const std::filesystem::path& path, const std::string& id) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text << '\n';
-        if (!out.flush())
-            return false;
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-        std::filesystem::remove(temporary, ec);
-    return !ec;
+    return static_cast<bool>(Files::WriteAtomically(path, id + "\n"));
 }
 
 }  // namespace
@@ -84,9 +73,13 @@ bool DeviceIdentifier::IsWellFormed(std::string_view id) {
     return true;
 }
 
+std::string DeviceIdentifier::Get() {
+    return LoadOrCreate(DataFolder::Path());
+}
+
 std::string DeviceIdentifier::LoadOrCreate(const std::filesystem::path& dataFolder) {
     const std::filesystem::path file = dataFolder / FILE_NAME;
-    std::string stored = ReadSmallFile(file);
+    std::string stored = ReadStored(file);
     if (IsWellFormed(stored))
         return stored;
     if (!stored.empty())
@@ -98,7 +91,7 @@ std::string DeviceIdentifier::LoadOrCreate(const std::filesystem::path& dataFold
     if (auto it = unstored.find(file); it != unstored.end())
         return it->second;
     std::string fresh = Generate();
-    if (!WriteReplacing(file, fresh)) {
+    if (!Store(file, fresh)) {
         Log::Warning("Could not store the device identifier in " + dataFolder.string());
         unstored[file] = fresh;
     }

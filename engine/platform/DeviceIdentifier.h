@@ -12,6 +12,8 @@ class DeviceIdentifier {
 public:
     static constexpr std::string_view FILE_NAME = "device_id";
 
+    /// The identifier of this installation, kept in the app's data folder.
+    static std::string Get();
     /// Reads the identifier kept in `dataFolder`, or makes, stores and returns a new one. If it
     /// cannot be stored, a warning is logged and the fresh identifier serves this run.
     static std::string LoadOrCreate(const std::filesystem::path& dataFolder);

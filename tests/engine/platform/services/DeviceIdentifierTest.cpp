@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceIdentifier.h"
 
 namespace {
@@ -54,14 +55,33 @@ TEST_F(DeviceIdentifierTest, FirstRunCreatesTheFolderAndLaterRunsReadTheSameId) 
     EXPECT_EQ(DeviceIdentifier::LoadOrCreate(folder), first);
 }
 
-TEST_F(DeviceIdentifierTest, DamagedFileIsReplacedWithAWarning) {
-    fs::create_directories(folder);
-    std::ofstream(folder / DeviceIdentifier::FILE_NAME) << "not an id";
-    Engine::LogCapture capture;
-    const std::string id = DeviceIdentifier::LoadOrCreate(folder);
-    EXPECT_TRUE(DeviceIdentifier::IsWellFormed(id));
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
+TEST_F(DeviceIdentifierTest, GetUsesTheDataFolder) {
+    Engine::DataFolder::SetPath(folder);
+    const std::string id = DeviceIdentifier::Get();
+    Engine::DataFolder::ResetPath();
+    EXPECT_TRUE(fs::exists(folder / DeviceIdentifier::FILE_NAME));
     EXPECT_EQ(DeviceIdentifier::LoadOrCreate(folder), id);
+}
+
+TEST_F(DeviceIdentifierTest, DamagedFileIsReplacedWithAWarning) {
+    for (const std::string& damaged :
+         {std::string("not an id"), std::string("0F8FAD5B-D9CB-469F-A165-70867728950E"),
+          std::string(100000, 'a')}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / DeviceIdentifier::FILE_NAME) << damaged;
+        Engine::LogCapture capture;
+        const std::string id = DeviceIdentifier::LoadOrCreate(folder);
+        EXPECT_TRUE(DeviceIdentifier::IsWellFormed(id));
+        EXPECT_EQ(capture.CountContaining(Engine::LogLevel::Warning, "damaged"), 1u);
+        EXPECT_EQ(DeviceIdentifier::LoadOrCreate(folder), id);
+    }
+}
+
+TEST_F(DeviceIdentifierTest, TrailingNewLineOfAHandEditedFileIsAccepted) {
+    fs::create_directories(folder);
+    std::ofstream(folder / DeviceIdentifier::FILE_NAME)
+        << "0f8fad5b-d9cb-469f-a165-70867728950e\r\n";
+    EXPECT_EQ(DeviceIdentifier::LoadOrCreate(folder), "0f8fad5b-d9cb-469f-a165-70867728950e");
 }
 
 TEST_F(DeviceIdentifierTest, UnwritableFolderStillGivesOneIdForTheRun) {
