@@ -8,7 +8,9 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <mutex>
+#include <cstring>
+
+#include "engine/video/FfmpegSupport.h"
 
 namespace Engine {
 
@@ -18,17 +20,6 @@ namespace {
 constexpr const char* ALLOWED_FORMATS = "mov,mp4,avi,matroska,webm,ivf";
 // Packets read while looking for one picture before the file counts as broken.
 constexpr int MAX_PACKETS_PER_FRAME = 4096;
-
-void QuietFfmpegOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
-}
-
-std::string ErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 struct FormatCloser {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
@@ -52,6 +43,7 @@ struct VideoDecoder::State {
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecFreer> codec;
     std::unique_ptr<AVFrame, FrameFreer> picture{av_frame_alloc()};
+    std::unique_ptr<AVFrame, FrameFreer> rgba{av_frame_alloc()};
     std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
     std::unique_ptr<SwsContext, ScalerFreer> scaler;
     int stream = -1;
@@ -73,19 +65,19 @@ VideoDecoder::~VideoDecoder() = default;
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file,
                                                  std::string& error) {
-    QuietFfmpegOnce();
+    Ffmpeg::QuietLogsOnce();
     auto s = std::make_unique<State>();
     AVFormatContext* raw = avformat_alloc_context();
     raw->protocol_whitelist = av_strdup("file");
     raw->format_whitelist = av_strdup(ALLOWED_FORMATS);
     int rc = avformat_open_input(&raw, file.c_str(), nullptr, nullptr);
     if (rc < 0) {  // avformat_open_input frees the context on failure
-        error = "cannot open: " + ErrorText(rc);
+        error = "cannot open: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
     s->format.reset(raw);
     if ((rc = avformat_find_stream_info(raw, nullptr)) < 0) {
-        error = "cannot read stream information: " + ErrorText(rc);
+        error = "cannot read stream information: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
     const AVCodec* decoder = nullptr;
@@ -102,7 +94,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
     }
     s->codec->thread_count = 1;
     if ((rc = avcodec_open2(s->codec.get(), decoder, nullptr)) < 0) {
-        error = "cannot open the decoder: " + ErrorText(rc);
+        error = "cannot open the decoder: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
     s->width = s->codec->width;
@@ -116,7 +108,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
     if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 240.0)
         s->frameRate = av_q2d(rate);
     s->timeBase = stream->time_base;
-    if (!s->picture || !s->packet) {
+    if (!s->picture || !s->rgba || !s->packet) {
         error = "out of memory";
         return nullptr;
     }
@@ -170,14 +162,23 @@ bool VideoDecoder::State::ConvertPicture(VideoFrame& out) {
                                       nullptr, nullptr));
     if (!scaler)
         return false;
+    // The scaler's vector code may write past the end of a row, so it fills a padded frame
+    // of FFmpeg's own; the rows are then copied bottom row first.
+    if (!rgba->data[0]) {
+        rgba->format = AV_PIX_FMT_RGBA;
+        rgba->width = width;
+        rgba->height = height;
+        if (av_frame_get_buffer(rgba.get(), 0) < 0)
+            return false;
+    }
+    sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height, rgba->data,
+              rgba->linesize);
     out.Resize(width, height);
-    // Start at the last output row and step backwards, so row 0 ends up at the bottom.
-    const int stride = width * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4u;
     auto* bytes = reinterpret_cast<std::uint8_t*>(out.pixels.data());
-    std::uint8_t* planes[4] = {bytes + static_cast<std::size_t>(height - 1) * stride, nullptr,
-                               nullptr, nullptr};
-    int strides[4] = {-stride, 0, 0, 0};
-    sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height, planes, strides);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(bytes + static_cast<std::size_t>(height - 1 - y) * rowBytes,
+                    rgba->data[0] + static_cast<std::ptrdiff_t>(y) * rgba->linesize[0], rowBytes);
     const std::int64_t pts = picture->best_effort_timestamp;
     const double time = pts != AV_NOPTS_VALUE ? static_cast<double>(pts) * av_q2d(timeBase)
                                               : static_cast<double>(framesOut) / frameRate;

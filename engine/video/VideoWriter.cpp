@@ -7,16 +7,16 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/video/FfmpegSupport.h"
 
 namespace Engine {
 
 namespace {
 
-std::string ErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
+constexpr std::size_t STAGING_PADDING = 64;
 
 struct OutputFreer {
     void operator()(AVFormatContext* c) const {
@@ -47,6 +47,7 @@ struct VideoWriter::State {
     std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
     std::unique_ptr<SwsContext, ScalerFreer> scaler;
     AVStream* stream = nullptr;
+    std::vector<std::uint8_t> staging;
     int frames = 0;
     bool finished = false;
 
@@ -62,6 +63,7 @@ VideoWriter::~VideoWriter() {
 std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& file,
                                                  const VideoWriterSettings& settings,
                                                  std::string& error) {
+    Ffmpeg::QuietLogsOnce();
     const int width = settings.width & ~1;
     const int height = settings.height & ~1;
     if (width <= 0 || height <= 0 || settings.framesPerSecond <= 0) {
@@ -101,7 +103,7 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& fi
     if (raw->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if ((rc = avcodec_open2(c, encoder, nullptr)) < 0) {
-        error = "cannot open the encoder: " + ErrorText(rc);
+        error = "cannot open the encoder: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
     avcodec_parameters_from_context(s->stream->codecpar, c);
@@ -109,11 +111,11 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& fi
     s->stream->avg_frame_rate = c->framerate;
     if (!(raw->oformat->flags & AVFMT_NOFILE) &&
         (rc = avio_open(&raw->pb, file.c_str(), AVIO_FLAG_WRITE)) < 0) {
-        error = "cannot create " + file.string() + ": " + ErrorText(rc);
+        error = "cannot create " + file.string() + ": " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
     if ((rc = avformat_write_header(raw, nullptr)) < 0) {
-        error = "cannot write the header: " + ErrorText(rc);
+        error = "cannot write the header: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
     AVFrame* p = s->picture.get();
@@ -156,12 +158,16 @@ bool VideoWriter::WriteFrame(const VideoFrame& frame) {
                                         SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!s.scaler || av_frame_make_writable(s.picture.get()) < 0)
         return false;
-    // Frames are stored bottom row first; read them from the top with a negative stride.
-    const int stride = frame.width * 4;
+    // Frames are stored bottom row first; the scaler reads them top down from a padded copy
+    // (its vector code may read past the end of a row).
+    const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 4u;
+    s.staging.resize(rowBytes * frame.height + STAGING_PADDING);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.pixels.data());
-    const std::uint8_t* planes[4] = {bytes + static_cast<std::size_t>(frame.height - 1) * stride,
-                                     nullptr, nullptr, nullptr};
-    const int strides[4] = {-stride, 0, 0, 0};
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(s.staging.data() + static_cast<std::size_t>(y) * rowBytes,
+                    bytes + static_cast<std::size_t>(frame.height - 1 - y) * rowBytes, rowBytes);
+    const std::uint8_t* planes[4] = {s.staging.data(), nullptr, nullptr, nullptr};
+    const int strides[4] = {static_cast<int>(rowBytes), 0, 0, 0};
     sws_scale(s.scaler.get(), planes, strides, 0, frame.height, s.picture->data,
               s.picture->linesize);
     s.picture->pts = s.frames;
