@@ -2,12 +2,28 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace Engine {
 
 Transform::~Transform() = default;
+
+void Transform::Reflect(Reflector& r) {
+    Vector3 position = localPosition_;
+    Quaternion rotation = localRotation_;
+    Vector3 scale = localScale_;
+    r.Field("localPosition", position);
+    r.Field("localRotation", rotation);
+    r.Field("localScale", scale);
+    if (r.IsLoading()) {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+        localScale_ = scale;
+        MarkDirty();
+    }
+}
 
 void Transform::MarkDirty() {
     dirty_ = true;

@@ -79,6 +79,9 @@ public:
     /// Bumps whenever this transform or an ancestor moves; renderers cache by it.
     std::uint64_t Version() const { return version_; }
 
+    /// Local position, rotation and scale; subclasses add their own fields and call this.
+    void Reflect(Reflector& r) override;
+
 protected:
     virtual void OnTransformChanged() {}
     virtual void OnParentChanged() {}
