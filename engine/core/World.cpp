@@ -156,12 +156,12 @@ void World::ForEachLive(void (Behaviour::*method)()) {
 }
 
 void World::CompactLive() {
-    if (iterating_ > 0 || !liveHoles_)
+    if (iterating_ > 0 || liveHoles_ == 0)
         return;
     std::erase(live_, nullptr);
     for (std::size_t i = 0; i < live_.size(); ++i)
         live_[i]->liveIndex_ = static_cast<std::int32_t>(i);
-    liveHoles_ = false;
+    liveHoles_ = 0;
 }
 
 void World::SetPaused(bool paused) {
@@ -262,11 +262,14 @@ void World::Disable(Behaviour& b) {
     if (b.liveIndex_ >= 0 && static_cast<std::size_t>(b.liveIndex_) < live_.size() &&
         live_[b.liveIndex_] == &b) {
         live_[b.liveIndex_] = nullptr;
-        liveHoles_ = true;
+        ++liveHoles_;
     }
     b.liveIndex_ = -1;
     b.OnDisable();
-    CompactLive();
+    // Compacting on every disable made destroying n objects cost n^2; the frame compacts
+    // anyway, so only compact here once holes are the majority.
+    if (liveHoles_ * 2 > live_.size())
+        CompactLive();
 }
 
 void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
@@ -446,7 +449,10 @@ void World::DestroyObjectNow(SceneObject& object) {
         t->parent_->RemoveChild(t);
         t->parent_ = nullptr;
     } else if (object.scene_) {
-        std::erase(object.scene_->roots, t);
+        // A root is there once: stop at it rather than scan every root of the scene.
+        auto& roots = object.scene_->roots;
+        if (const auto it = std::find(roots.begin(), roots.end(), t); it != roots.end())
+            roots.erase(it);
     }
     RemoveTree(object);
 }

@@ -188,7 +188,7 @@ private:
     int nextListenerId_ = 1;
 
     std::vector<Behaviour*> live_;
-    bool liveHoles_ = false;
+    std::size_t liveHoles_ = 0;  // null slots left in live_ by Disable
     int iterating_ = 0;
     std::vector<Ref<Behaviour>> pendingStart_;
 
