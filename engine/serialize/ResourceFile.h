@@ -1,0 +1,19 @@
+#pragma once
+// What a resource loader gets: the resource path it was asked for and the file behind it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+struct ResourceFile {
+    std::string path;            // "Levels/L01"
+    std::filesystem::path file;  // <assets>/Levels/L01.json
+    std::string displayName;     // "Levels/L01.json", for warnings
+
+    /// The whole file, or nothing when it cannot be read.
+    std::optional<std::string> ReadAll() const;
+};
+
+}  // namespace Engine
