@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Reflector.h"
+
 namespace Engine {
 
 bool Button::ListensTo(PointerEvent event) const {
@@ -9,6 +11,13 @@ bool Button::ListensTo(PointerEvent event) const {
 void Button::OnPointerClick(PointerEventData& data) {
     if (IsInteractable() && JustReleasedBy(data.pointerId))
         onClick.Invoke();
+}
+
+void Button::Reflect(Reflector& r) {
+    Selectable::Reflect(r);
+    r.Field("onClick", onClick);
+    r.Field("onPress", onPress);
+    r.Field("onRelease", onRelease);
 }
 
 void Button::OnPressed(PointerEventData&) {

@@ -16,6 +16,7 @@ public:
 
     bool ListensTo(PointerEvent event) const override;
     void OnPointerClick(PointerEventData& data) override;
+    void Reflect(Reflector& r) override;
 
 protected:
     void OnPressed(PointerEventData& data) override;

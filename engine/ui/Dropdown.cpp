@@ -132,6 +132,7 @@ void Dropdown::Reflect(Reflector& r) {
     r.Field("itemColor", itemColor_);
     r.Field("selectedColor", selectedColor_);
     r.Field("itemTextColor", itemTextColor_);
+    r.Field("onValueChanged", onValueChanged);
     if (r.IsLoading()) {
         SetItemHeight(itemHeight_);
         SetOptions(std::move(options_));

@@ -167,6 +167,7 @@ void ScrollRect::Reflect(Reflector& r) {
     r.Field("elasticity", elasticity_);
     r.Field("inertia", inertia_);
     r.Field("decelerationRate", decelerationRate_);
+    r.Field("onValueChanged", onValueChanged);
 }
 
 ScrollRect::Box ScrollRect::ViewBounds() const {

@@ -88,6 +88,7 @@ void Slider::Reflect(Reflector& r) {
     r.Field("direction", direction_);
     r.Field("fillRect", fillRect_);
     r.Field("handleRect", handleRect_);
+    r.Field("onValueChanged", onValueChanged);
     if (r.IsLoading()) {
         value_ = ClampValue(value_);
         UpdateVisuals();

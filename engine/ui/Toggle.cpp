@@ -35,6 +35,7 @@ void Toggle::Reflect(Reflector& r) {
     Selectable::Reflect(r);
     r.Field("isOn", isOn_);
     r.Field("graphic", graphic_);
+    r.Field("onValueChanged", onValueChanged);
     if (r.IsLoading())
         ShowCheck();
 }

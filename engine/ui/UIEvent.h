@@ -1,14 +1,18 @@
 #pragma once
 // A list of listeners a widget calls: button->onClick.AddListener([&] { ... }). Listeners
 // added or removed while the event runs take effect from its next run; a listener tied to
-// an owner object is dropped once that owner is destroyed.
+// an owner object is dropped once that owner is destroyed. Authored handlers (persistent
+// calls, loaded with the screen) run after the listeners added in code.
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflector.h"
+#include "engine/ui/PersistentCall.h"
 
 namespace Engine {
 
@@ -34,6 +38,10 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
+    std::vector<PersistentCall> persistentCalls;
+
+    void Reflect(Reflector& r) { r.Field("calls", persistentCalls); }
+
     void Invoke(Args... args) {
         std::erase_if(listeners_,
                       [](const Entry& e) { return e.owner != 0 && !Object::IsAlive(e.owner); });
@@ -46,9 +54,24 @@ public:
             if (StillListening(entry))
                 entry.listener(args...);
         }
+        const std::vector<PersistentCall> authored = persistentCalls;
+        for (const PersistentCall& call : authored) {
+            if (!*alive)
+                return;
+            call.Invoke(ValueOf(args...));
+        }
     }
 
 private:
+    static EventValue ValueOf() { return {}; }
+    template <class Value>
+    static EventValue ValueOf(const Value& value) {
+        if constexpr (std::is_constructible_v<EventValue, Value>)
+            return EventValue(value);
+        else
+            return {};
+    }
+
     struct Entry {
         int id;
         ObjectId owner;
