@@ -1,0 +1,112 @@
+#include "engine/audio/AudioClip.h"
+
+#include <sndfile.h>
+
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+
+// Ten minutes of stereo at 48 kHz; anything longer is not a game sound.
+constexpr sf_count_t MAX_FRAMES = 48000LL * 60 * 10;
+
+// Resource paths are relative and never climb out of the assets folder.
+bool IsSafeResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
+        return false;
+    for (const auto& part : std::filesystem::path(path)) {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}
+
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+struct SoundFile {
+    SF_INFO info{};  // before handle: sf_open fills it
+    SNDFILE* handle = nullptr;
+    explicit SoundFile(const std::filesystem::path& path)
+        : handle(sf_open(path.c_str(), SFM_READ, &info)) {}
+    ~SoundFile() {
+        if (handle)
+            sf_close(handle);
+    }
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+};
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int frequency, int channels,
+                     std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      frequency_(frequency > 0 ? frequency : 44100),
+      channels_(channels == 2 ? 2 : 1),
+      samples_(std::move(samples)) {
+    samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+}
+
+float AudioClip::Length() const {
+    return static_cast<float>(FrameCount()) / static_cast<float>(frequency_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
+    SoundFile sound(file);
+    if (!sound.handle) {
+        Log::Warning("Audio clip '" + file.string() +
+                     "' could not be read: " + sf_strerror(nullptr));
+        return nullptr;
+    }
+    const SF_INFO& info = sound.info;
+    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0 ||
+        info.frames > MAX_FRAMES) {
+        Log::Warning("Audio clip '" + file.string() + "' has " + std::to_string(info.channels) +
+                     " channels at " + std::to_string(info.samplerate) +
+                     " Hz; clips must be mono or stereo and at most ten minutes long");
+        return nullptr;
+    }
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
+    const sf_count_t read = sf_readf_short(sound.handle, samples.data(), info.frames);
+    if (read < 0) {
+        Log::Warning("Audio clip '" + file.string() + "' is damaged");
+        return nullptr;
+    }
+    samples.resize(static_cast<std::size_t>(read * info.channels));
+    return std::make_shared<AudioClip>(file.stem().string(), info.samplerate, info.channels,
+                                       std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& assetsDir,
+                                           std::string_view resourcePath) {
+    if (!IsSafeResourcePath(resourcePath))
+        return nullptr;
+    const std::filesystem::path base = assetsDir / std::filesystem::path(resourcePath);
+    std::filesystem::path found;
+    if (base.has_extension() && IsFile(base)) {
+        found = base;
+    } else {
+        for (std::string_view ext : EXTENSIONS) {
+            std::filesystem::path candidate = base;
+            candidate += ext;
+            if (IsFile(candidate)) {
+                found = candidate;
+                break;
+            }
+        }
+    }
+    if (found.empty())
+        return nullptr;
+    auto clip = LoadFile(found);
+    if (clip)
+        clip->SetResourcePath(std::string(resourcePath));
+    return clip;
+}
+
+}  // namespace Engine

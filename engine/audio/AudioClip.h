@@ -1,0 +1,46 @@
+#pragma once
+// A sound in memory: 16-bit samples, mono or stereo, loaded from a WAV or OGG file below the
+// assets folder by resource path ("Audio/success").
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Resource.h"
+
+namespace Engine {
+
+class AudioClip : public Resource {
+public:
+    /// Extensions tried, in order, for a resource path without one.
+    static constexpr std::string_view EXTENSIONS[] = {".wav", ".ogg"};
+
+    /// Interleaved samples; `channels` is 1 or 2 and `frequency` positive.
+    AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples);
+
+    const std::string& Name() const { return name_; }
+    int Frequency() const { return frequency_; }
+    int Channels() const { return channels_; }
+    std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    /// Seconds at pitch 1.
+    float Length() const;
+    const std::vector<std::int16_t>& Samples() const { return samples_; }
+
+    /// The clip of `resourcePath` below `assetsDir`; null when there is no such file, or (with a
+    /// warning) when it cannot be read.
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& assetsDir,
+                                           std::string_view resourcePath);
+    /// Null, with a warning, when the file is missing or not a sound libsndfile reads.
+    static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
+
+private:
+    std::string name_;
+    int frequency_;
+    int channels_;
+    std::vector<std::int16_t> samples_;
+};
+
+}  // namespace Engine
