@@ -1,0 +1,68 @@
+#pragma once
+// The contract of every decoration step below a cake surface: the surface initialises it when
+// the level is built, begins it when it becomes current and drives it once per frame until it
+// reports Finished; the cake averages the steps' scores when the level is won; the option
+// buttons read its options. The base supplies display placement on curved surfaces,
+// vibration pacing and an option-set similarity.
+
+#include <span>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace Tavi {
+
+class CakeSurface;
+
+class DecorationStep : public Engine::Behaviour {
+public:
+    /// Seconds between paced vibrations.
+    static constexpr float VIBRATE_INTERVAL = 0.1f;
+
+    virtual bool Finished() const { return finished; }
+    virtual void SetFinished(bool value) { finished = value; }
+    /// The step's drawing root, made by CreateDisplay; null before.
+    virtual Engine::SceneObject* Display() const { return display.Get(); }
+    /// Builds what the step shows; a preview shows the finished target design.
+    virtual void Init(bool /*preview*/) {}
+    /// Installs the step's hooks and options, places the tool and resets progress.
+    virtual void Begin() {}
+    /// One frame of the step; sets Finished when done.
+    virtual void DoFrame() {}
+    /// 0..1, 1 when the player's work matches the target.
+    virtual float GetScore() { return 0; }
+    virtual bool IsOptionActive(int /*index*/) const { return false; }
+    virtual int OptionCount() const { return 0; }
+    virtual bool IsOptionCorrect(int /*index*/) const { return false; }
+    /// Rebuilds the step's preview (an authoring aid).
+    virtual void RefreshPreview();
+
+    /// Called every frame while drawing: at most one light vibration per 0.1 s.
+    void VibrateLight();
+    void DestroyDisplay();
+    /// A new empty display object under the surface, placed where the step lies on it
+    /// (wrapped around the cake on a side surface).
+    Engine::SceneObject* CreateDisplay(const std::string& name);
+    /// Share of the longer option set that the shorter one covers (the first one when both
+    /// are as long); 0 when the longer set is empty.
+    static float OptionsEqual(std::span<const int> a, std::span<const int> b);
+
+    CakeSurface* Surface() const { return surface.Get(); }
+    void SetSurface(CakeSurface* owner);
+    void SetDisplay(Engine::SceneObject* object);
+
+    /// Seconds since the last paced vibration; starts high so the first call vibrates.
+    float timeEachVibrate = 1;
+
+private:
+    bool finished = false;
+    Engine::Ref<Engine::SceneObject> display;
+    Engine::Ref<CakeSurface> surface;
+};
+
+}  // namespace Tavi
