@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+
+namespace Engine {
+namespace {
+
+TEST(InputScript, EachKindOfLineBecomesItsEvents) {
+    const InputScript script = InputScript::Parse(R"(
+        # a comment line
+        3 touch 2 moved 10.5 -4     # trailing comment
+        0 tap 100 200
+        1 mouse 1 down 5 6
+        1 hover 7 8
+        2 key escape press
+        2 key 7 down
+        4 tap 1 2 3
+    )");
+    struct Expected {
+        std::uint64_t frame;
+        InputEvent::Kind kind;
+        int id;
+        TouchPhase phase;
+        bool down;
+        Vector2 position;
+    };
+    using K = InputEvent::Kind;
+    const std::vector<Expected> expected = {
+        {0, K::Touch, 0, TouchPhase::Began, false, {100, 200}},
+        {1, K::Touch, 0, TouchPhase::Ended, false, {100, 200}},
+        {1, K::MouseButton, 1, TouchPhase::Began, true, {5, 6}},
+        {1, K::MouseMove, 0, TouchPhase::Began, false, {7, 8}},
+        {2, K::Key, static_cast<int>(KeyCode::Escape), TouchPhase::Began, true, {0, 0}},
+        {2, K::Key, static_cast<int>(KeyCode::Alpha7), TouchPhase::Began, true, {0, 0}},
+        {3, K::Touch, 2, TouchPhase::Moved, false, {10.5f, -4}},
+        {3, K::Key, static_cast<int>(KeyCode::Escape), TouchPhase::Began, false, {0, 0}},
+        {4, K::Touch, 3, TouchPhase::Began, false, {1, 2}},
+        {5, K::Touch, 3, TouchPhase::Ended, false, {1, 2}},
+    };
+    const auto& events = script.Events();
+    ASSERT_EQ(events.size(), expected.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].frame, expected[i].frame);
+        EXPECT_EQ(events[i].event.kind, expected[i].kind);
+        EXPECT_EQ(events[i].event.id, expected[i].id);
+        if (expected[i].kind == K::Touch)
+            EXPECT_EQ(events[i].event.phase, expected[i].phase);
+        else
+            EXPECT_EQ(events[i].event.down, expected[i].down);
+        EXPECT_EQ(events[i].event.position, expected[i].position);
+    }
+    EXPECT_EQ(script.Length(), 6u);
+}
+
+TEST(InputScript, BadLinesAreSkippedWithTheirLineNumber) {
+    LogCapture log;
+    const InputScript script = InputScript::Parse(
+        "0 tap 1 2\n"
+        "x tap 1 2\n"
+        "1 touch 0 flying 1 2\n"
+        "2 key nokey down\n"
+        "3 tap nan 5\n"
+        "4 mouse 9 down 1 1\n"
+        "5 tap 1e30 1\n"
+        "-1 tap 1 1\n"
+        "6 key a press extra\n"
+        "7 hover 3 4\r\n",
+        "moves.txt");
+    EXPECT_EQ(script.Events().size(), 3u) << "the first tap and the hover";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 8u);
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "moves.txt:2:"), 1u);
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "moves.txt:9:"), 1u);
+}
+
+TEST(InputScript, PlayedEventsArriveOnTheirFrames) {
+    World world;
+    world.Tick(0.02f);
+    InputScript::Parse("0 tap 10 20\n2 key 1 press\n").Play(world);
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Tick(0.02f);
+        std::string line = std::to_string(frame) + ":";
+        if (Input::TouchCount() > 0)
+            line += Input::GetTouch(0).phase == TouchPhase::Began ? " began" : " ended";
+        if (Input::GetKeyDown(KeyCode::Alpha1))
+            line += " key down";
+        if (Input::GetKeyUp(KeyCode::Alpha1))
+            line += " key up";
+        seen.push_back(line);
+    }
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"0: began", "1: ended", "2: key down", "3: key up", "4:"}));
+}
+
+TEST(InputScript, AMissingFileIsReportedAndGivesNoScript) {
+    LogCapture log;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/moves.txt"));
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "cannot read the input script"), 1u);
+
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "ui-input.txt";
+    std::ofstream(path) << "0 tap 1 1\n";
+    const auto script = InputScript::Load(path);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->Events().size(), 2u);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace Engine
