@@ -1,0 +1,154 @@
+#include "app/Application.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StateDump.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/GraphicsContext.h"
+#include "engine/platform/HeadlessContext.h"
+#include "engine/platform/SdlWindowContext.h"
+#include "engine/platform/WebClient.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/serialize/Resources.h"
+#include "engine/serialize/SceneFiles.h"
+#include "engine/ui/UIComponents.h"
+#include "game/economy/EconomyComponents.h"
+#include "game/framework/FrameworkComponents.h"
+#include "game/framework/GameManager.h"
+#include "game/framework/SceneManager.h"
+#include "game/render/RenderShaders.h"
+#include "game/services/ServicesComponents.h"
+#include "sdk/Services.h"
+
+namespace Frosting {
+namespace {
+using namespace Engine;
+
+constexpr const char* BOOT_SCENE = "GameManager";
+
+std::string RemoteConfigSource(const AppOptions& options) {
+    if (!options.remoteConfig.empty())
+        return options.remoteConfig;
+    return FROSTING_REMOTE_CONFIG_SOURCE;
+}
+
+}  // namespace
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+    if (!options_.screenshotPath.empty() && options_.screenshotAt.empty()) {
+        options_.screenshotAt.push_back(options_.frames > 0 ? options_.frames - 1 : 0);
+    }
+    AppOptions::SetActive(options_);
+}
+
+Application::~Application() = default;
+
+bool Application::OpenContext() {
+    if (options_.headless) {
+        context_ = HeadlessContext::Create(options_.width, options_.height);
+    } else {
+        context_ = SdlWindowContext::Create("Frosting", options_.width, options_.height);
+    }
+    if (!context_)
+        Log::Error("frosting: no graphics context");
+    return context_ != nullptr;
+}
+
+void Application::UpdateScreen() {
+    const Vector2Int size = context_->DrawableSize();
+    Screen::SetSurface({size.x, size.y, context_->Dpi(), context_->ScreenFramebuffer()});
+}
+
+void Application::RegisterContent() {
+    RegisterRenderContent();
+    RegisterUIComponents();
+    Tavi::RenderShaders::Register();
+    Tavi::RegisterFrameworkComponents();
+    Tavi::RegisterServicesComponents();
+    Tavi::RegisterEconomyComponents();
+}
+
+void Application::ConfigureServices(World& world) {
+    const bool network = !options_.networkOff;
+    WebClient::Of(world).SetNetworkEnabled(network);
+    Sdk::Services& services = Sdk::Services::Get();
+    services.remoteConfig =
+        std::make_unique<Sdk::LocalRemoteConfig>(Sdk::LocalRemoteConfig::Settings{
+            .source = RemoteConfigSource(options_), .networkEnabled = network});
+    const std::filesystem::path data = DataFolder::Path();
+    services.analytics->Journal().SetFile(data / "analytics.jsonl");
+    services.social->Journal().SetFile(data / "social.jsonl");
+}
+
+void Application::Boot(World& world) {
+    if (world.LoadSceneNow(BOOT_SCENE))
+        return;
+    // Without its authored boot scene the game still starts, with services made on demand.
+    Log::Error("the boot scene is missing; starting with default services");
+    SceneObject::Create("GameManager")->AddComponent<Tavi::SceneManager>();
+    Tavi::GameManager::Instance();
+}
+
+bool Application::IsScreenshotFrame(std::uint64_t frame) const {
+    return !options_.screenshotPath.empty() &&
+           std::find(options_.screenshotAt.begin(), options_.screenshotAt.end(), frame) !=
+               options_.screenshotAt.end();
+}
+
+bool Application::RunFrames(World& world) {
+    FramePacer pacer(options_.headless ? 0 : std::max(world.Clock().targetFrameRate, 0));
+    double delta = options_.fixedDt > 0 ? options_.fixedDt : 1.0 / 60.0;
+    bool ok = true;
+    for (std::uint64_t frame = 0; options_.frames == 0 || frame < options_.frames; ++frame) {
+        if (!context_->PumpEvents())
+            break;
+        UpdateScreen();
+        world.Tick(static_cast<float>(delta));
+        if (IsScreenshotFrame(frame) && !RenderSystem::SaveScreenshot(options_.screenshotPath))
+            ok = false;
+        context_->Present();
+        const double measured = pacer.EndFrame(!context_->HasVsync());
+        if (options_.fixedDt <= 0 && measured > 0)
+            delta = measured;
+        if (world.IsQuitting())
+            break;
+    }
+    return ok;
+}
+
+int Application::Run() {
+    if (!options_.dataDir.empty())
+        DataFolder::SetPath(options_.dataDir);
+    if (!options_.assetsDir.empty())
+        Resources::SetRoot(options_.assetsDir);
+    if (!OpenContext())
+        return 1;
+    UpdateScreen();
+    Random::InitState(options_.seed);
+
+    int exitCode = 0;
+    {
+        World world;
+        RenderSystem::Install(world);
+        InstallSceneFiles(world);
+        RegisterContent();
+        ConfigureServices(world);
+        Boot(world);
+        if (!RunFrames(world))
+            exitCode = 1;
+        if (!options_.dumpStatePath.empty() && !StateDump::WriteTo(options_.dumpStatePath))
+            exitCode = 1;
+        world.Quit();
+    }
+    Sdk::Services::Reset();
+    return exitCode;
+}
+
+}  // namespace Frosting

@@ -1,0 +1,38 @@
+#pragma once
+// The game's run: graphics context, engine world, content registries, SDK stand-ins, the boot
+// scene and the frame loop with its screenshots and state dump.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/platform/AppOptions.h"
+
+namespace Engine {
+class GraphicsContext;
+class World;
+}  // namespace Engine
+
+namespace Frosting {
+
+class Application {
+public:
+    explicit Application(Engine::AppOptions options);
+    ~Application();
+
+    /// The process exit code.
+    int Run();
+
+private:
+    bool OpenContext();
+    void UpdateScreen();
+    void ConfigureServices(Engine::World& world);
+    static void RegisterContent();
+    static void Boot(Engine::World& world);
+    bool RunFrames(Engine::World& world);
+    bool IsScreenshotFrame(std::uint64_t frame) const;
+
+    Engine::AppOptions options_;
+    std::unique_ptr<Engine::GraphicsContext> context_;
+};
+
+}  // namespace Frosting

@@ -1,0 +1,58 @@
+#include "engine/render/RenderContent.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/serialize/ComponentRegistry.h"
+#include "engine/serialize/Resources.h"
+
+namespace Engine {
+namespace {
+
+std::shared_ptr<Texture2D> LoadTexture(const ResourceFile& file) {
+    const std::optional<std::string> bytes = file.ReadAll();
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    if (!bytes || !texture->LoadImage(
+                      {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()})) {
+        Log::Warning(file.displayName + ": not a readable picture");
+        return nullptr;
+    }
+    texture->Apply();
+    return texture;
+}
+
+std::shared_ptr<Sprite> LoadSprite(const ResourceFile& file) {
+    std::shared_ptr<Texture2D> texture = LoadTexture(file);
+    if (!texture)
+        return nullptr;
+    const Rect whole{0, 0, static_cast<float>(texture->Width()),
+                     static_cast<float>(texture->Height())};
+    return Sprite::Create(texture, whole);
+}
+
+}  // namespace
+
+void RegisterRenderContent() {
+    auto& registry = ComponentRegistry::Instance();
+    registry.Register<Camera>();
+    registry.Register<Light>();
+    registry.Register<MeshFilter>();
+    registry.Register<MeshRenderer>();
+    registry.Register<SpriteRenderer>();
+    registry.Register<SpriteMask>();
+    registry.Register<ParticleSystem>();
+    Resources::RegisterLoader<Texture2D>({"png"}, &LoadTexture);
+    Resources::RegisterLoader<Texture>(
+        {"png"},
+        [](const ResourceFile& file) -> std::shared_ptr<Texture> { return LoadTexture(file); });
+    Resources::RegisterLoader<Sprite>({"png"}, &LoadSprite);
+}
+
+}  // namespace Engine

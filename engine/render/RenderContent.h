@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Engine {
+
+/// Makes the renderer's component types nameable in templates and scenes, and PNG files
+/// loadable by resource path as textures and whole-picture sprites ("Sprites/coin").
+void RegisterRenderContent();
+
+}  // namespace Engine

@@ -1,0 +1,17 @@
+#include "game/services/ServicesComponents.h"
+
+#include "engine/serialize/ComponentRegistry.h"
+#include "game/services/Analytics.h"
+#include "game/services/AttributionCallbacks.h"
+#include "game/services/Config.h"
+
+namespace Tavi {
+
+void RegisterServicesComponents() {
+    auto& registry = Engine::ComponentRegistry::Instance();
+    registry.Register<Analytics>();
+    registry.Register<AttributionCallbacks>();
+    registry.Register<Config>();
+}
+
+}  // namespace Tavi
