@@ -19,6 +19,7 @@
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/SceneFiles.h"
 #include "engine/ui/UIComponents.h"
+#include "engine/video/VideoComponents.h"
 #include "game/economy/EconomyComponents.h"
 #include "game/framework/FrameworkComponents.h"
 #include "game/framework/GameManager.h"
@@ -69,6 +70,7 @@ void Application::UpdateScreen() {
 void Application::RegisterContent() {
     RegisterRenderContent();
     RegisterUIComponents();
+    RegisterVideoComponents();
     Tavi::RenderShaders::Register();
     Tavi::RegisterFrameworkComponents();
     Tavi::RegisterServicesComponents();

@@ -22,6 +22,9 @@ bool SdlWindowContext::Init(const std::string& title, int width, int height) {
         Log::Error(std::string("SdlWindowContext: SDL cannot start video: ") + SDL_GetError());
         return false;
     }
+    // Controllers are optional: without them vibration is only recorded.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0)
+        Log::Info(std::string("SdlWindowContext: no game controllers: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
