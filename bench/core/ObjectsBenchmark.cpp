@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/serialize/Instantiate.h"
-#include "engine/serialize/StateDump.h"
+#include "engine/serialize/SceneDump.h"
 #include "engine/serialize/Template.h"
 
 namespace Bench {

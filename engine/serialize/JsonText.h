@@ -14,7 +14,8 @@ namespace Engine::JsonText {
 /// column C: ...".
 std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string_view source);
 
-/// Pretty text of a document (two spaces per level); invalid UTF-8 is replaced, not thrown.
+/// Indented text of a document, lists of plain values on one line; invalid UTF-8 is
+/// replaced, not thrown.
 std::string Dump(const nlohmann::ordered_json& document);
 
 }  // namespace Engine::JsonText

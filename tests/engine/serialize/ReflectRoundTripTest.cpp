@@ -7,8 +7,9 @@
 
 #include "SerializeFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
 #include "engine/serialize/Instantiate.h"
-#include "engine/serialize/StateDump.h"
+#include "engine/serialize/SceneDump.h"
 #include "engine/serialize/Template.h"
 
 namespace SerializeTest {
@@ -139,12 +140,19 @@ TEST_F(SerializeFixture, DumpOfTheWorldNamesScenesAndKeepsReferencesBetweenThem)
     Engine::KeepAlive(*b);
     a->AddComponent<Probe>()->anchor = b;
     const std::string dump = Engine::DumpWorld(world);
+    EXPECT_NE(dump.find("\"localScale\": [1.0, 1.0, 1.0]"), std::string::npos)
+        << "vectors stay on one line for people reading the dump";
     const auto parsed = nlohmann::ordered_json::parse(dump);
     ASSERT_EQ(parsed["scenes"].size(), 1u);
     EXPECT_EQ(parsed["scenes"][0]["name"], "Main");
     const auto& probe = parsed["scenes"][0]["roots"][0]["components"][0];
     EXPECT_EQ(probe["type"], "SerializeTest.Probe");
     EXPECT_EQ(probe["fields"]["anchor"]["object"], parsed["keepAlive"][0]["id"]);
+
+    const int section = Engine::RegisterSceneDump();
+    const auto state = Engine::StateDump::Collect();
+    Engine::StateDump::Remove(section);
+    EXPECT_EQ(state["scenes"], parsed);
 }
 
 }  // namespace

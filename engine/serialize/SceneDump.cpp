@@ -1,7 +1,8 @@
-#include "engine/serialize/StateDump.h"
+#include "engine/serialize/SceneDump.h"
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/serialize/JsonText.h"
 #include "engine/serialize/TreeWriter.h"
@@ -61,6 +62,16 @@ std::string DumpWorld(World& world) {
     Json out;
     DumpWorld(world, out);
     return JsonText::Dump(out);
+}
+
+int RegisterSceneDump() {
+    // Whichever world runs when the dump is taken, so no world outlives its provider.
+    return StateDump::Register("scenes", [] {
+        Json out;
+        if (World* world = World::CurrentOrNull())
+            DumpWorld(*world, out);
+        return out;
+    });
 }
 
 }  // namespace Engine

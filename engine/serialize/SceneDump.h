@@ -20,4 +20,8 @@ void DumpWorld(World& world, nlohmann::ordered_json& out);
 std::string DumpObjectTree(SceneObject& root);
 std::string DumpWorld(World& world);
 
+/// Adds the current world's scenes to the --dump-state document as its "scenes" section;
+/// the id is StateDump::Remove's.
+int RegisterSceneDump();
+
 }  // namespace Engine
