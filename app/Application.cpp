@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/SceneFiles.h"
+#include "engine/ui/ToastOverlay.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/video/VideoComponents.h"
 #include "game/economy/EconomyComponents.h"
@@ -143,6 +144,7 @@ int Application::Run() {
         RegisterContent();
         ConfigureServices(world);
         Boot(world);
+        ToastOverlay::Install();
         if (!RunFrames(world))
             exitCode = 1;
         if (!options_.dumpStatePath.empty() && !StateDump::WriteTo(options_.dumpStatePath))
