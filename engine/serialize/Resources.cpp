@@ -28,6 +28,7 @@ struct State {
     std::recursive_mutex mutex;
     fs::path root = FROSTING_ASSETS_DIR;
     std::map<std::type_index, LoaderEntry> loaders;
+    std::map<std::type_index, std::type_index> aliases;
     std::map<Key, std::shared_ptr<Resource>> cache;
     std::set<Key> loading;  // guards against content that refers to itself
 
@@ -73,8 +74,13 @@ bool IsFile(const fs::path& file) {
     return fs::is_regular_file(file, error);
 }
 
+std::type_index LoadedType(const State& state, const std::type_info& type) {
+    const auto alias = state.aliases.find(std::type_index(type));
+    return alias == state.aliases.end() ? std::type_index(type) : alias->second;
+}
+
 const LoaderEntry* LoaderFor(State& state, const std::type_info& type) {
-    const auto found = state.loaders.find(std::type_index(type));
+    const auto found = state.loaders.find(LoadedType(state, type));
     return found == state.loaders.end() ? nullptr : &found->second;
 }
 
@@ -121,6 +127,12 @@ void Resources::RegisterLoader(const std::type_info& type, std::vector<std::stri
     state.loaders[std::type_index(type)] = LoaderEntry{std::move(extensions), std::move(load)};
 }
 
+void Resources::RegisterAlias(const std::type_info& asked, const std::type_info& loaded) {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.aliases.insert_or_assign(std::type_index(asked), std::type_index(loaded));
+}
+
 std::shared_ptr<Resource> Resources::Load(std::string_view path, const std::type_info& type) {
     std::string problem;
     auto resource = TryLoad(path, type, &problem);
@@ -146,7 +158,7 @@ std::shared_ptr<Resource> Resources::TryLoad(std::string_view path, const std::t
     const LoaderEntry* loader = LoaderFor(state, type);
     if (!loader)
         return fail("No loader for resources of type " + TypeLabel(type));
-    const Key key{std::type_index(type), *clean};
+    const Key key{LoadedType(state, type), *clean};
     if (const auto cached = state.cache.find(key); cached != state.cache.end())
         return cached->second;
     const std::optional<ResourceFile> file = FindIn(state.root, *clean, loader->extensions);

@@ -43,6 +43,13 @@ public:
                        });
     }
 
+    /// Loads of `Base` use the loader and the cache of `Derived`, so a field typed as a base
+    /// (Texture) gets the very object a load of the derived type (Texture2D) gets.
+    template <class Base, class Derived>
+    requires std::derived_from<Derived, Base> && std::derived_from<Base, Resource>
+    static void RegisterAlias() { RegisterAlias(typeid(Base), typeid(Derived)); }
+    static void RegisterAlias(const std::type_info& asked, const std::type_info& loaded);
+
     template <class T>
     requires std::derived_from<T, Resource>
     static std::shared_ptr<T> Load(std::string_view path) {

@@ -98,6 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"WrongExtension", "Texts/Hello.png", "Texts/Hello.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SerializeFixture, AnAliasedBaseTypeGetsTheSameObjectAsTheDerivedType) {
+    Resources::RegisterAlias<Engine::DataAsset, Settings>();
+    const auto asBase = Resources::Load<Engine::DataAsset>("Settings/Plain");
+    const auto asDerived = Resources::Load<Settings>("Settings/Plain");
+    ASSERT_NE(asDerived, nullptr);
+    EXPECT_EQ(asBase, asDerived);
+    EXPECT_EQ(Resources::LoadAll<Engine::DataAsset>("Settings").size(), 3u);
+}
+
 TEST_F(SerializeFixture, ATypeWithoutALoaderGivesNullAndAWarning) {
     struct Unregistered : Engine::Resource {};
     LogCapture log;
