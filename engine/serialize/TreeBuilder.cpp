@@ -20,6 +20,8 @@ constexpr std::string_view OBJECT_KEYS[] = {"id",        "name",          "layer
                                             "transform", "transformType", "components", "children"};
 constexpr std::string_view COMPONENT_KEYS[] = {"type", "enabled", "fields"};
 constexpr int LAYER_COUNT = 32;
+// Far beyond any authored hierarchy; keeps a hostile file from exhausting the stack.
+constexpr int MAX_DEPTH = 128;
 
 const Json* Member(const Json& node, std::string_view key) {
     if (!node.is_object())
@@ -47,11 +49,11 @@ TreeBuilder::TreeBuilder(World& world, LoadReport& report, Links links,
 TreeBuilder::~TreeBuilder() = default;
 
 SceneObject* TreeBuilder::Build(const Json& node, Transform* parent, std::string_view defaultName) {
-    return BuildObject(node, parent, defaultName, true);
+    return BuildObject(node, parent, defaultName, 0);
 }
 
 SceneObject* TreeBuilder::BuildObject(const Json& node, Transform* parent,
-                                      std::string_view defaultName, bool isRoot) {
+                                      std::string_view defaultName, int depth) {
     const SceneObject* owner = parent ? parent->Owner() : nullptr;
     if (!node.is_object()) {
         report_.Warn(Where(owner) + ": expected an object record {...}, found " +
@@ -63,7 +65,7 @@ SceneObject* TreeBuilder::BuildObject(const Json& node, Transform* parent,
     const bool nameIsText = !nameNode || JsonValues::Read(*nameNode, name);
     SceneObject* object = world_.CreateObject(std::move(name), parent);
     created_.push_back(object);
-    if (isRoot)
+    if (depth == 0)
         roots_.push_back(object);  // warnings name paths from here
     if (!nameIsText) {
         report_.Warn(Where(object) + " field 'name': expected a string, found " +
@@ -73,7 +75,7 @@ SceneObject* TreeBuilder::BuildObject(const Json& node, Transform* parent,
     ReadLayerAndActive(node, *object);
     ReadTransform(node, *object);
     ReadComponents(node, *object);
-    ReadChildren(node, *object);
+    ReadChildren(node, *object, depth);
     ReportUnknownKeys(node, object, OBJECT_KEYS, "object");
     return object;
 }
@@ -207,10 +209,15 @@ void TreeBuilder::ReadComponent(const Json& entry, std::size_t index, SceneObjec
     ReportUnknownKeys(entry, &object, COMPONENT_KEYS, field.substr(1) + "'");
 }
 
-void TreeBuilder::ReadChildren(const Json& node, SceneObject& object) {
+void TreeBuilder::ReadChildren(const Json& node, SceneObject& object, int depth) {
     const Json* list = Member(node, "children");
     if (!list)
         return;
+    if (depth + 1 >= MAX_DEPTH) {
+        report_.Warn(Where(&object) + " field 'children': objects nested deeper than " +
+                     std::to_string(MAX_DEPTH) + " levels; skipped");
+        return;
+    }
     if (!list->is_array()) {
         report_.Warn(Where(&object) + " field 'children': expected a list [...], found " +
                      JsonValues::Describe(*list) + "; no children added");
@@ -224,7 +231,7 @@ void TreeBuilder::ReadChildren(const Json& node, SceneObject& object) {
                          JsonValues::Describe(child) + "; skipped");
             continue;
         }
-        BuildObject(child, &object.GetTransform(), {}, false);
+        BuildObject(child, &object.GetTransform(), {}, depth + 1);
     }
 }
 

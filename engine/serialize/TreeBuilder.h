@@ -55,13 +55,13 @@ private:
     };
 
     SceneObject* BuildObject(const nlohmann::ordered_json& node, Transform* parent,
-                             std::string_view defaultName, bool isRoot);
+                             std::string_view defaultName, int depth);
     void ReadId(const nlohmann::ordered_json& node, SceneObject& object);
     void ReadLayerAndActive(const nlohmann::ordered_json& node, SceneObject& object);
     void ReadTransform(const nlohmann::ordered_json& node, SceneObject& object);
     void ReadComponents(const nlohmann::ordered_json& node, SceneObject& object);
     void ReadComponent(const nlohmann::ordered_json& entry, std::size_t index, SceneObject& object);
-    void ReadChildren(const nlohmann::ordered_json& node, SceneObject& object);
+    void ReadChildren(const nlohmann::ordered_json& node, SceneObject& object, int depth);
     void ReportUnknownKeys(const nlohmann::ordered_json& node, SceneObject* object,
                            std::span<const std::string_view> known, std::string_view what);
 

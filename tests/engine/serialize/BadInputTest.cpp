@@ -87,6 +87,23 @@ TEST_F(SerializeFixture, TheRestOfABadTemplateStillLoads) {
     EXPECT_EQ(missing->whole, 4);
 }
 
+TEST_F(SerializeFixture, HierarchiesNestedTooDeeplyAreCutWithOneWarning) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < 5000; ++i)
+        text += "]}";
+    LogCapture log;
+    Engine::SceneObject* copy = Engine::Instantiate(Engine::Template::Parse(text, "Deep.json"));
+    ASSERT_NE(copy, nullptr);
+    int depth = 0;
+    for (Engine::Transform* t = &copy->GetTransform(); t->ChildCount() > 0; t = t->GetChild(0))
+        ++depth;
+    EXPECT_EQ(depth, 127);
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "Deep.json"), 1u);
+}
+
 TEST_F(SerializeFixture, ABadTemplateWarnsOnlyForItsFirstCopy) {
     const auto tmpl = Engine::Resources::Load<Engine::Template>("Bad/WrongType");
     LogCapture log;
