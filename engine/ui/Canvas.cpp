@@ -43,12 +43,16 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
+bool Canvas::CoversScreen() const {
+    return IsRootCanvas() || !dynamic_cast<const RectTransform*>(GetTransform().Parent());
+}
+
 RectTransform& Canvas::GetRectTransform() const {
     return *GetSceneObject().AddComponent<RectTransform>();
 }
 
 void Canvas::FitToScreen() {
-    if (!IsRootCanvas())
+    if (!CoversScreen())
         return;
     const float scale = ScaleFactor();
     RectTransform& rect = GetRectTransform();
@@ -95,10 +99,17 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::ForceUpdateCanvases(World& world) {
-    for (Canvas* canvas : RootCanvases(world)) {
+    const std::vector<Canvas*> roots = RootCanvases(world);
+    for (Canvas* canvas : roots)
         canvas->FitToScreen();
-        LayoutGroup::RebuildTree(canvas->GetTransform());
+    // Nested canvases after the roots: their fit depends on the scale above them.
+    const auto& registered = world.StateOf<CanvasRegistry>().canvases;
+    for (const Ref<Canvas>& nested : std::vector<Ref<Canvas>>(registered)) {
+        if (nested && nested->IsActiveAndEnabled() && !nested->IsRootCanvas())
+            nested->FitToScreen();
     }
+    for (Canvas* canvas : roots)
+        LayoutGroup::RebuildTree(canvas->GetTransform());
 }
 
 void Canvas::Awake() {

@@ -25,9 +25,13 @@ public:
     /// Screen pixels per reference unit.
     float ScaleFactor() const;
     bool IsRootCanvas() const;
+    /// A root canvas, or a nested one whose parent is no rectangle (a plain node that
+    /// screens are moved under): its rectangle is the whole screen. A canvas nested in a
+    /// rectangle is laid out by its anchors like any other element.
+    bool CoversScreen() const;
     RectTransform& GetRectTransform() const;
 
-    /// Lays a root canvas over the current screen size.
+    /// Lays a canvas that covers the screen over the current screen size.
     void FitToScreen();
 
     /// Live root canvases of `world` in drawing order (bottom first).

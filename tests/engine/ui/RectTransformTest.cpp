@@ -160,5 +160,24 @@ TEST(RectTransform, ReparentingKeepsTheWorldPlaceAndRederivesTheAnchoredPosition
     EXPECT_NEAR(item->AnchoredPosition().x, 100 - 540, 1e-3f);
 }
 
+TEST(RectTransform, AScreenMovedUnderAPlainNodeOfAnotherCanvasStillCoversTheScreen) {
+    UITestScene scene(540, 960);
+    SceneObject* node = SceneObject::Create("scenes", &scene.Root());
+    auto* screen = SceneObject::Create("Home", &node->GetTransform())->AddComponent<Canvas>();
+    RectTransform* corner = scene.Rect(
+        "corner", &screen->GetRectTransform(),
+        {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {100, 100}});
+    scene.Frame();
+    EXPECT_FALSE(screen->IsRootCanvas());
+    EXPECT_TRUE(screen->CoversScreen());
+    ExpectRect(corner->ScreenRect(), {540 - 50, 960 - 50, 50, 50});
+
+    RectTransform* panel = scene.Rect("panel", nullptr, {.sizeDelta = {200, 200}});
+    auto* inner = panel->GetSceneObject().AddComponent<Canvas>();
+    scene.Frame();
+    EXPECT_FALSE(inner->CoversScreen()) << "nested in a rectangle, laid out by its anchors";
+    ExpectRect(panel->ScreenRect(), {270 - 50, 480 - 50, 100, 100});
+}
+
 }  // namespace
 }  // namespace Engine
