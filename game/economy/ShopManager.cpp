@@ -1,10 +1,12 @@
 #include "game/economy/ShopManager.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Files.h"
+#include "game/economy/Profile.h"
 
 namespace Tavi {
 namespace {
@@ -65,6 +67,21 @@ const CharacterSkin* ShopManager::GetCharacterSkin(std::string_view id) const {
 
 bool ShopManager::HasCharacterSkin(std::string_view itemId) const {
     return GetCharacterSkin(itemId) != nullptr;
+}
+
+bool ShopManager::AllUnlocked() const {
+    const Profile* profile = Profile::Instance();
+    if (!profile)
+        return false;
+    const std::vector<CharacterSkin>& skins = CharacterSkins();
+    return std::all_of(skins.begin(), skins.end(), [profile](const CharacterSkin& skin) {
+        return profile->CharacterSkinOwned(skin.id);
+    });
+}
+
+bool ShopManager::CanUnlock() const {
+    const Profile* profile = Profile::Instance();
+    return profile && profile->CoinAmount() >= profile->CharacterPrice();
 }
 
 }  // namespace Tavi

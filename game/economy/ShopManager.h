@@ -25,6 +25,10 @@ public:
     // The entry with exactly this id, else the first entry; null only for an empty catalogue.
     const CharacterSkin* GetCharacterSkin(std::string_view id) const;
     bool HasCharacterSkin(std::string_view itemId) const;
+    // Every catalogue entry is owned by the player.
+    bool AllUnlocked() const;
+    // The player's coins pay for the next character.
+    bool CanUnlock() const;
 
     // The catalogue a manager without authored data reads (default: assets/ShopData.json;
     // an empty path restores it).

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/economy/Profile.h"
 #include "tests/game/economy/EconomyFixture.h"
 
 namespace {
@@ -104,6 +105,38 @@ TEST_F(ShopManagerTest, GameCatalogueIsWellFormed) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopManagerTest, AnOfferNeedsTheNextPriceInCoins) {
+    struct Case {
+        int coins;
+        int bought;
+        bool canUnlock;
+    };
+    for (const Case& c :
+         {Case{0, 0, false}, Case{499, 0, false}, Case{500, 0, true}, Case{999, 1, false},
+          Case{1000, 1, true}, Case{3000, 9, true}, Case{2999, 9, false}}) {
+        Tavi::Profile* profile = Tavi::Profile::Instance();
+        profile->SetCoinAmount(c.coins);
+        profile->SetBuyCharCount(c.bought);
+        EXPECT_EQ(ShopManager::Instance()->CanUnlock(), c.canUnlock)
+            << c.coins << " coins after " << c.bought << " purchases";
+    }
+}
+
+TEST_F(ShopManagerTest, AllUnlockedOnceEveryEntryIsOwned) {
+    Tavi::Profile* profile = Tavi::Profile::Instance();
+    const ShopManager* shop = ShopManager::Instance();
+    EXPECT_FALSE(shop->AllUnlocked());  // only the first character
+    profile->AddCharacterSkin("berry");
+    EXPECT_FALSE(shop->AllUnlocked());
+    // Owning "skin12" owns "skin1" as well (ids are matched as substrings).
+    profile->AddCharacterSkin("skin12");
+    EXPECT_TRUE(shop->AllUnlocked());
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// What the screens ask of the level being played. The game's own port speaks to the gameplay
+// scene's controller while one exists and does nothing otherwise; tests put a stand-in in its
+// place, so a screen can be tried without building a cake.
+
+#include <memory>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+class Texture;
+}
+
+namespace Tavi {
+
+class GameplayPort {
+public:
+    virtual ~GameplayPort() = default;
+
+    /// A gameplay controller is live.
+    virtual bool Exists() const;
+    virtual void Play();
+    virtual void HideBoxProgress();
+    virtual void HideUI();
+    virtual void HideCompleteButton();
+    /// True when this win fills a cake box and the box sequence has begun.
+    virtual bool PutCakeInBox();
+    /// The finished cake's match with the design, 0..1.
+    virtual float Match() const;
+    virtual Engine::Color BackgroundColor() const;
+    /// Photographs the finished cake for the result screen.
+    virtual void GetTextureForResult();
+    virtual std::shared_ptr<Engine::Texture> PreviewTexture() const;
+    virtual std::shared_ptr<Engine::Texture> DrawTexture() const;
+    /// Sprinkles that fell beside the cake (on the table or elsewhere) are removed.
+    virtual void DestroySprinklesOffCake();
+    virtual void DestroySprinklesOnTable();
+
+    /// The stand-in in force, else the game's own port.
+    static GameplayPort& Current();
+    /// Not owned; null restores the game's own port.
+    static void Use(GameplayPort* port);
+};
+
+}  // namespace Tavi

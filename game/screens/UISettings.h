@@ -1,0 +1,44 @@
+#pragma once
+// The settings popup: sound and vibration switches, the no-ads button and the way to the
+// maker's social page. Switching is logged, at most once per 2 s for each switch.
+
+#include <any>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "game/framework/Popup.h"
+
+namespace Tavi {
+
+class CustomToggle;
+
+class UISettings : public Popup {
+public:
+    static constexpr float EVENT_GUARD_SECONDS = 2.0f;
+
+    void ToggleSfx();
+    void ToogleVibration();
+    void RemoveAds();
+    void OnVipChanged(const std::any& data);
+    void OpenSocialPage();
+    void Close();
+
+    void Reflect(Engine::Reflector& r) override;
+
+    Engine::Ref<CustomToggle> sfxToggle;
+    Engine::Ref<CustomToggle> vibrateToggle;
+    Engine::Ref<Engine::SceneObject> noAdsButton;
+    Engine::Ref<Engine::SceneObject> socialButton;
+    bool vibrateCheck = true;
+    bool sfxCheck = true;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    /// Logs "<prefix>on" or "<prefix>off" unless `check` is down, then holds it down for 2 s.
+    void LogSwitch(bool& check, const char* prefix, bool on);
+};
+
+}  // namespace Tavi
