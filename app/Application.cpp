@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/serialize/Resources.h"
+#include "engine/serialize/SceneDump.h"
 #include "engine/serialize/SceneFiles.h"
 #include "engine/ui/ToastOverlay.h"
 #include "engine/ui/UIComponents.h"
@@ -141,6 +142,7 @@ int Application::Run() {
         World world;
         RenderSystem::Install(world);
         InstallSceneFiles(world);
+        RegisterSceneDump();
         RegisterContent();
         ConfigureServices(world);
         Boot(world);
