@@ -21,6 +21,12 @@ void Selectable::SetInteractable(bool interactable) {
     RefreshTint();
 }
 
+Graphic* Selectable::TargetGraphic() const {
+    if (Graphic* graphic = targetGraphic_.Get())
+        return graphic;
+    return GetComponent<Graphic>();
+}
+
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     targetGraphic_ = graphic;
     RefreshTint();
@@ -60,8 +66,6 @@ void Selectable::OnPointerUp(PointerEventData& data) {
 
 void Selectable::Awake() {
     GetRectTransform();
-    if (!targetGraphic_)
-        targetGraphic_ = GetComponent<Graphic>();
 }
 
 // A control that disappears while held lets go, so a press is always followed by a release.
@@ -79,7 +83,7 @@ void Selectable::LateUpdate() {
 }
 
 void Selectable::RefreshTint() {
-    Graphic* graphic = targetGraphic_.Get();
+    Graphic* graphic = TargetGraphic();
     if (!graphic)
         return;
     if (!IsInteractable())

@@ -32,7 +32,8 @@ public:
     /// Whether a finger is holding this control down.
     bool IsPressed() const { return !pressingFingers_.empty(); }
 
-    Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
+    /// The graphic that shows the state colours: the one set, else the object's own.
+    Graphic* TargetGraphic() const;
     void SetTargetGraphic(Graphic* graphic);
     const ColorBlock& Colors() const { return colors_; }
     void SetColors(const ColorBlock& colors) { colors_ = colors; }

@@ -205,6 +205,20 @@ TEST_F(EventSystemTest, ButtonsThatCannotBeUsedSwallowTouchesWithoutEvents) {
     EXPECT_EQ(log.events.back(), "ok click");
 }
 
+TEST_F(EventSystemTest, AButtonTintsItsGraphicWhilePressedAndWhenUnusable) {
+    auto* button = scene.Add<Button>("ok", nullptr, {.sizeDelta = {200, 100}});
+    auto* image = button->GetSceneObject().AddComponent<Image>();
+    scene.Frame();
+    EXPECT_EQ(image->Tint(), button->Colors().normalColor);
+    scene.Touch(0, TouchPhase::Began, {540, 960});
+    EXPECT_EQ(image->Tint(), button->Colors().pressedColor);
+    scene.Touch(0, TouchPhase::Ended, {540, 960});
+    EXPECT_EQ(image->Tint(), button->Colors().normalColor);
+    scene.Root().GetSceneObject().AddComponent<CanvasGroup>()->SetInteractable(false);
+    scene.Frame();
+    EXPECT_EQ(image->Tint(), button->Colors().disabledColor) << "a group above switched it off";
+}
+
 TEST_F(EventSystemTest, TwoFingersHoldTwoButtonsAtOnce) {
     auto* red =
         scene.Add<Button>("red", nullptr, {.anchoredPosition = {-200, 0}, .sizeDelta = {150, 150}});
