@@ -1,0 +1,594 @@
+#include "game/gameplay/Gameplay.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
+#include "game/economy/Profile.h"
+#include "game/economy/Statistics.h"
+#include "game/framework/Layers.h"
+#include "game/framework/SceneManager.h"
+#include "game/framework/TaviUtils.h"
+#include "game/gameplay/BoxState.h"
+#include "game/gameplay/CameraController.h"
+#include "game/gameplay/InitState.h"
+#include "game/gameplay/KeyGroup.h"
+#include "game/gameplay/Level.h"
+#include "game/gameplay/PauseState.h"
+#include "game/gameplay/PlayState.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/WinState.h"
+
+namespace Tavi {
+
+using namespace Engine;
+
+namespace {
+
+Ref<Gameplay>& InstanceSlot() {
+    static Ref<Gameplay> instance;
+    return instance;
+}
+
+// The receiving shaders read these two; neutral values switch shadows off for one render.
+class ShadowsOff {
+public:
+    ShadowsOff()
+        : oneMinusStrength(Shader::GetGlobalFloat("_OneMinusShadowStrength")),
+          strength(Shader::GetGlobalFloat("_ShadowStrength")) {
+        Shader::SetGlobalFloat("_OneMinusShadowStrength", 1.0f);
+        Shader::SetGlobalFloat("_ShadowStrength", 0.0f);
+    }
+    ~ShadowsOff() {
+        Shader::SetGlobalFloat("_OneMinusShadowStrength", oneMinusStrength);
+        Shader::SetGlobalFloat("_ShadowStrength", strength);
+    }
+    ShadowsOff(const ShadowsOff&) = delete;
+    ShadowsOff& operator=(const ShadowsOff&) = delete;
+
+private:
+    float oneMinusStrength;
+    float strength;
+};
+
+Transform* Child(const Transform* parent, int index) {
+    if (!parent || index < 0 || index >= parent->ChildCount())
+        return nullptr;
+    return parent->GetChild(index);
+}
+
+void SetActive(Transform* node, bool active) {
+    if (node)
+        node->GetSceneObject().SetActive(active);
+}
+
+void SetImageColor(Transform* node, const Color& color) {
+    if (!node)
+        return;
+    if (Image* image = node->GetSceneObject().GetComponent<Image>())
+        image->SetColor(color);
+}
+
+int ProfileLevel() {
+    const Profile* profile = Profile::Instance();
+    return profile ? profile->Level() : 1;
+}
+
+}  // namespace
+
+Gameplay::Gameplay()
+    : initState(std::make_unique<InitState>(*this)),
+      playState(std::make_unique<PlayState>(*this)),
+      pauseState(std::make_unique<PauseState>()),
+      winState(std::make_unique<WinState>(*this)),
+      boxState(std::make_unique<BoxState>()) {}
+
+Gameplay::~Gameplay() = default;
+
+Gameplay* Gameplay::Instance() {
+    return InstanceSlot().Get();
+}
+
+void Gameplay::Reflect(Reflector& r) {
+    r.Field("camera", camera);
+    r.Field("cameraController", cameraController);
+    r.Field("winFx", winFx);
+    r.Field("levelName", levelName);
+    r.Field("light", light);
+    r.Field("lightRotation", lightRotation);
+    r.Field("table", table);
+    r.Field("boxProgress", boxProgress);
+    r.Field("boxProgressDots", boxProgressDots);
+    r.Field("keyGroup", keyGroup);
+    r.Field("previewCamera", previewCamera);
+    r.Field("previewCameraForResult", previewCameraForResult);
+    r.Field("sprinklesPreviewCamera", sprinklesPreviewCamera);
+    r.Field("previewImage", previewImage);
+    r.Field("ui", ui);
+    r.Field("upgradeBoxUI", upgradeBoxUI);
+    r.Field("upgradeButton", upgradeButton);
+    r.Field("noUpgrade", noUpgrade);
+    r.Field("continueButton", continueButton);
+    r.Field("charProgress", charProgress);
+    r.Field("listTut", listTut);
+    r.Field("textSuggest", textSuggest);
+    r.Field("completeButton", completeButton);
+    r.Field("completeButtonText", completeButtonText);
+    r.Field("optionHub", optionHub);
+    r.Field("pointer", pointer);
+    r.Field("bottle", bottle);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Gameplay::Awake() {
+    InstanceSlot() = this;
+}
+
+void Gameplay::Start() {
+    stateManager.ChangeState(initState.get());
+}
+
+void Gameplay::Update() {
+    stateManager.Execute();
+    ForwardDigitKeys();
+}
+
+void Gameplay::OnDestroy() {
+    if (InstanceSlot().Get() == this)
+        InstanceSlot() = nullptr;
+}
+
+void Gameplay::ForwardDigitKeys() {
+    for (int k = 1; k <= OPTION_SLOT_COUNT; ++k) {
+        const KeyCode key = DigitKey(k);
+        if (Input::GetKeyDown(key) && OptionOn)
+            OptionOn(k - 1);
+        if (Input::GetKeyUp(key) && OptionOff)
+            OptionOff(k - 1);
+    }
+}
+
+// ---------------------------------------------------------------- level flow
+
+void Gameplay::Init() {
+    // Filled in with the cake and the pastry bag.
+    ShowBoxProgressDots();
+    ShowBoxProgress();
+    HideOverlays();
+}
+
+void Gameplay::HideOverlays() {
+    if (keyGroup)
+        keyGroup->GetSceneObject().SetActive(false);
+    if (upgradeBoxUI)
+        upgradeBoxUI->SetActive(false);
+    for (const Ref<Tavi::Tutorial>& hint : listTut) {
+        if (hint)
+            hint->GetSceneObject().SetActive(false);
+    }
+}
+
+void Gameplay::ShowBoxProgressDots() {
+    const int current = (ProfileLevel() - 1) % BOX_PROGRESS_DOTS;
+    for (int i = 0; i < BOX_PROGRESS_DOTS; ++i) {
+        Transform* dot = Child(boxProgressDots.Get(), i);
+        SetActive(Child(dot, 0), i >= current);
+        SetActive(Child(dot, 1), i < current);
+        SetActive(Child(dot, 2), i == current);
+    }
+}
+
+void Gameplay::FillWinDot() {
+    const int won = (ProfileLevel() - 1) % BOX_PROGRESS_DOTS;
+    Transform* dot = Child(boxProgressDots.Get(), won);
+    SetActive(Child(dot, 0), false);
+    SetActive(Child(dot, 1), true);
+    if (!boxProgress)
+        return;
+    boxProgressFade.Kill();
+    boxProgress->GetSceneObject().SetActive(true);
+    boxProgressFade = Tweens::Fade(*boxProgress, 1.0f, 0.3f);
+}
+
+void Gameplay::ShowBoxProgress() {
+    if (!boxProgress)
+        return;
+    boxProgressFade.Kill();
+    boxProgress->GetSceneObject().SetActive(true);
+    boxProgress->SetAlpha(0.0f);
+    boxProgressFade = Tweens::Fade(*boxProgress, 1.0f, 0.3f).SetDelay(0.4f);
+}
+
+void Gameplay::HideBoxProgress() {
+    if (!boxProgress)
+        return;
+    boxProgressFade.Kill();
+    SceneObject* strip = &boxProgress->GetSceneObject();
+    boxProgressFade =
+        Tweens::Fade(*boxProgress, 0.0f, 0.3f).OnComplete([strip] { strip->SetActive(false); });
+}
+
+void Gameplay::Play() {
+    if (stateManager.CurrentState() == playState.get())
+        return;
+    HideBoxProgress();
+    HideUIHome();
+    stateManager.ChangeState(playState.get());
+    const Statistics* statistics = Statistics::Instance();
+    const bool keyShown = level && level->KeyAppear() && statistics && statistics->KeyCount() > 0;
+    keyAmount = 0;
+    if (keyGroup) {
+        keyGroup->GetSceneObject().SetActive(keyShown);
+        keyGroup->UpdateKey(false);
+    }
+}
+
+void Gameplay::Pause() {
+    stateManager.ChangeState(pauseState.get());
+}
+
+void Gameplay::Resume() {
+    stateManager.ChangeState(playState.get());
+}
+
+void Gameplay::HideUIHome() {
+    if (SceneManager* manager = SceneManager::Instance())
+        manager->CloseScene(SceneID::Home);
+}
+
+void Gameplay::HideUI() {
+    if (ui)
+        ui->SetActive(false);
+}
+
+std::shared_ptr<Texture2D> Gameplay::RenderTexture2D(Engine::Camera& camera, int size) {
+    SceneObject& object = camera.GetSceneObject();
+    object.SetActive(true);
+    auto target = std::make_shared<RenderTexture>(size, size, 24);
+    target->SetWrapMode(TextureWrap::Repeat);
+    target->SetFilterMode(TextureFilter::Bilinear);
+    camera.SetTargetTexture(target);
+    camera.Render();
+    camera.SetTargetTexture(nullptr);
+    auto picture = std::make_shared<Texture2D>(size, size, false);
+    picture->ReadPixels(*target, Rect{0, 0, static_cast<float>(size), static_cast<float>(size)});
+    picture->Apply(false);
+    object.SetActive(false);
+    return picture;
+}
+
+bool Gameplay::PutCakeInBox() {
+    // Every sixth level fills a box; the boxes themselves are not in the game yet.
+    return false;
+}
+
+void Gameplay::DecorateBox() {
+    stateManager.ChangeState(boxState.get());
+}
+
+void Gameplay::ShowBoxUpgradeOption() {}
+
+void Gameplay::UpgradeBox() {}
+
+void Gameplay::OpenBoxCollection() {
+    SceneManager* manager = SceneManager::Instance();
+    if (!manager)
+        return;
+    manager->ShowLoading(false, 1.0f, [] {
+        if (SceneManager* scenes = SceneManager::Instance()) {
+            scenes->OpenScene(SceneID::BoxCollection, {}, SceneOpenType::Additive);
+            scenes->CloseScene(SceneID::Gameplay);
+        }
+    });
+}
+
+void Gameplay::SetLevel(Tavi::Level* value) {
+    level = value;
+}
+
+void Gameplay::SetPreviewLevel(Tavi::Level* value) {
+    previewLevel = value;
+}
+
+void Gameplay::SetTutorial(Tavi::Tutorial* value) {
+    tutorial = value;
+}
+
+void Gameplay::SetLayerOfTree(SceneObject& root, int layer) {
+    TaviUtils::SetLayerRecursively(root, layer);
+}
+
+// ---------------------------------------------------------------- states
+
+bool Gameplay::IsPlaying() const {
+    return stateManager.CurrentState() == playState.get();
+}
+
+bool Gameplay::IsWon() const {
+    return stateManager.CurrentState() == winState.get();
+}
+
+const char* Gameplay::StateName() const {
+    const GameState* state = stateManager.CurrentState();
+    return state ? state->Name() : "none";
+}
+
+// ---------------------------------------------------------------- option buttons
+
+Transform* Gameplay::SetCurrentType(PlayType type) {
+    currentType = type;
+    Transform* hub = optionHub ? &optionHub->GetTransform() : nullptr;
+    const int shown = static_cast<int>(type);
+    for (int g = 0; g < OPTION_GROUP_COUNT; ++g)
+        SetActive(Child(hub, g), g == shown);
+    return Child(hub, shown);
+}
+
+Transform* Gameplay::OptionSlot(int index) const {
+    if (!optionHub)
+        return nullptr;
+    return Child(Child(&optionHub->GetTransform(), static_cast<int>(currentType)), index);
+}
+
+void Gameplay::SetLook(Transform& slot, bool held) const {
+    SetActive(Child(&slot, 0), !held);
+    SetActive(Child(&slot, 1), held);
+}
+
+void Gameplay::ShowAutoOptions(const std::vector<Color>& colors) {
+    Transform* group = SetCurrentType(PlayType::StrokeAuto);
+    const int count = static_cast<int>(colors.size());
+    for (int k = count; k < OPTION_SLOT_COUNT; ++k)
+        SetActive(Child(group, k), false);
+    for (int k = 0; k < std::min(count, OPTION_SLOT_COUNT); ++k) {
+        Transform* slot = Child(group, k);
+        if (!slot)
+            continue;
+        SetLook(*slot, false);
+        SetImageColor(Child(Child(slot, 0), 0), colors[k]);
+        SetImageColor(Child(Child(slot, 1), 0), colors[k]);
+    }
+    FinishStep = nullptr;
+    HideCompleteButton();
+    PointHandsAtCorrectOptions();
+}
+
+void Gameplay::PointHandsAtCorrectOptions() {
+    Canvas::ForceUpdateCanvases(GetSceneObject().GetWorld());
+    const std::vector<int> correct = GetTutorialOptionIndex();
+    hand1 = nullptr;
+    hand2 = nullptr;
+    if (!correct.empty()) {
+        if (Transform* slot = OptionSlot(correct[0]))
+            hand1 = &slot->GetSceneObject();
+    }
+    if (correct.size() >= 2) {
+        if (Transform* slot = OptionSlot(correct[1]))
+            hand2 = &slot->GetSceneObject();
+    }
+}
+
+void Gameplay::ShowFillManualOptions(const std::vector<Color>& colors) {
+    Transform* group = SetCurrentType(PlayType::FillManual);
+    const int count = static_cast<int>(colors.size());
+    for (int k = 0; k < OPTION_SLOT_COUNT; ++k) {
+        Transform* slot = Child(group, k);
+        if (k >= count) {
+            SetActive(slot, false);
+            continue;
+        }
+        SetImageColor(Child(slot, 0), colors[k]);
+        SetActive(Child(Child(slot, 1), 0), k == 0);
+    }
+    OptionOn = nullptr;
+    OptionOff = nullptr;
+    ShowCompleteButton();
+}
+
+void Gameplay::StartAuto(int index) {
+    if (tutorial)
+        tutorial->Hide();
+    Play();
+    if (OptionOn)
+        OptionOn(index);
+    if (Transform* slot = OptionSlot(index))
+        SetLook(*slot, true);
+}
+
+void Gameplay::StopAuto(int index) {
+    Play();
+    if (OptionOff)
+        OptionOff(index);
+    if (Transform* slot = OptionSlot(index))
+        SetLook(*slot, false);
+}
+
+void Gameplay::SetSelectionMarks(PlayType type, int selected) const {
+    if (!optionHub)
+        return;
+    Transform* group = Child(&optionHub->GetTransform(), static_cast<int>(type));
+    for (int j = 0; j < OPTION_SLOT_COUNT; ++j) {
+        Transform* slot = Child(group, j);
+        Transform* mark = type == PlayType::FillManual ? Child(Child(slot, 1), 0) : Child(slot, 1);
+        SetActive(mark, j == selected);
+    }
+}
+
+void Gameplay::SelectFillManualOption(int index) {
+    Play();
+    if (OnOptionSelected)
+        OnOptionSelected(index);
+    SetSelectionMarks(PlayType::FillManual, index);
+}
+
+void Gameplay::SelectManualOption(int index) {
+    Play();
+    if (OnOptionSelected)
+        OnOptionSelected(index);
+    SetSelectionMarks(PlayType::SprinkleManual, index);
+}
+
+void Gameplay::FinishManual() {
+    if (FinishStep)
+        FinishStep();
+}
+
+void Gameplay::ShowCompleteButton() {
+    if (!completeButton)
+        return;
+    Transform& button = completeButton->GetTransform();
+    if (Profile* profile = Profile::Instance(); profile && profile->Data()) {
+        bool& pulsed = profile->TutorialActived()[COMPLETE_BUTTON_PULSE_FLAG];
+        if (!pulsed) {
+            pulsed = true;
+            profile->RequestSave();
+            completeButtonPulse =
+                Tweens::Scale(button, 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetTarget(&button);
+        }
+    }
+    completeButton->GetSceneObject().SetActive(true);
+}
+
+void Gameplay::HideCompleteButton() {
+    if (completeButton)
+        completeButton->GetSceneObject().SetActive(false);
+}
+
+// ---------------------------------------------------------------- wind-up timer
+
+void Gameplay::StartCharacterProress(const Vector3& position, bool show, float time) {
+    if (charProgressTween || !charProgress)
+        return;
+    Slider* slider = charProgress.Get();
+    Transform& transform = slider->GetTransform();
+    transform.SetLocalScale(Vector3(show ? 1.0f : 0.0f));
+    if (camera) {
+        const Vector3 screen = camera->WorldToScreenPoint(position);
+        transform.SetPosition({screen.x, screen.y, 0.0f});
+    }
+    slider->GetSceneObject().SetActive(true);
+    slider->SetValue(0.0f);
+    charProgressTween =
+        Tweens::Value(*slider, slider->MaxValue(), time).SetEase(Ease::Linear).OnComplete([this] {
+            charProgressTween = {};
+            if (charProgress)
+                charProgress->GetSceneObject().SetActive(false);
+        });
+}
+
+void Gameplay::HideCharacterProgress() {
+    charProgressTween.Kill();
+    charProgressTween = {};
+    if (!charProgress)
+        return;
+    charProgress->GetSceneObject().SetActive(false);
+    charProgress->SetValue(charProgress->MaxValue());
+}
+
+bool Gameplay::CharacterReady() const {
+    // Without a timer nothing holds the character back.
+    if (!charProgress)
+        return true;
+    return charProgress->Value() == charProgress->MaxValue();
+}
+
+// ---------------------------------------------------------------- hints
+
+std::vector<int> Gameplay::GetTutorialOptionIndex() const {
+    std::vector<int> correct;
+    correct.reserve(OPTION_SLOT_COUNT);
+    return correct;
+}
+
+void Gameplay::SetCurrentTutorial(int index) {
+    if (index < 0 || index >= static_cast<int>(listTut.size())) {
+        Log::Warning("[Gameplay] no hint overlay " + std::to_string(index));
+        return;
+    }
+    tutorial = listTut[index];
+}
+
+void Gameplay::ActiveTutorial() {
+    if (!tutorial)
+        return;
+    const auto found = std::find(listTut.begin(), listTut.end(), tutorial);
+    const auto index = static_cast<std::size_t>(found - listTut.begin());
+    Profile* profile = Profile::Instance();
+    if (!profile || !profile->Data() || index >= UserData::TUTORIAL_COUNT)
+        return;
+    if (!profile->TutorialActived()[index])
+        tutorial->GetSceneObject().SetActive(true);
+}
+
+void Gameplay::SetupTutorial(bool doubleHand) {
+    if (!tutorial)
+        return;
+    if (hand1) {
+        const Vector3 at = hand1->GetTransform().Position();
+        tutorial->SetPosButton1(at);
+        tutorial->SetPosHand1(at);
+        tutorial->SetSpriteButton1(hand1.Get());
+    }
+    if (doubleHand && hand2) {
+        const Vector3 at = hand2->GetTransform().Position();
+        tutorial->SetPosButton2(at);
+        tutorial->SetPosHand2(at);
+        tutorial->SetSpriteButton2(hand2.Get());
+    }
+    if (textSuggest)
+        tutorial->SetPosText(textSuggest->Position());
+}
+
+void Gameplay::HideTutorial() {
+    if (tutorial && tutorial->GetSceneObject().ActiveInHierarchy())
+        tutorial->PlayHide();
+}
+
+// ---------------------------------------------------------------- win
+
+void Gameplay::Win() {
+    FillWinDot();
+    stateManager.ChangeState(winState.get());
+    if (keyGroup)
+        keyGroup->GetSceneObject().SetActive(false);
+    ShowWinFx();
+    HideTutorial();
+    if (optionHub)
+        optionHub->SetActive(false);
+}
+
+void Gameplay::ShowWinFx() {
+    if (winFx)
+        winFx->SetActive(true);
+}
+
+void Gameplay::GetTextureForResult() {
+    if (!previewCameraForResult)
+        return;
+    ShadowsOff shadowsOff;
+    drawTexture = RenderTexture2D(*previewCameraForResult, 256);
+}
+
+}  // namespace Tavi

@@ -1,0 +1,232 @@
+#pragma once
+// The controller at the centre of the gameplay scene. It holds everything the player sees
+// while decorating, runs the level's state machine every frame, builds the level twice (a
+// hidden copy photographed as the target design, and the playable copy), owns the option
+// buttons and hint overlays, and carries the level from the first tap to the win.
+//
+// The active decoration step talks to the player only through the hooks below: it installs
+// them when it begins, the option buttons and digit keys call them. It lives and dies with
+// the gameplay scene; `Instance()` is null outside it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
+#include "game/gameplay/GameStateManager.h"
+
+namespace Engine {
+class Button;
+class Camera;
+class CanvasGroup;
+class Light;
+class RawImage;
+class Renderer;
+class SceneObject;
+class Slider;
+class Text;
+class Texture2D;
+class Transform;
+}  // namespace Engine
+
+namespace Tavi {
+
+class BoxState;
+class CameraController;
+class InitState;
+class KeyGroup;
+class Level;
+class PastryBag;
+class PauseState;
+class PlayState;
+class Tutorial;
+class WinState;
+
+class Gameplay : public Engine::Behaviour {
+public:
+    /// Which option group is shown; also the group's child index under the option hub.
+    enum class PlayType : std::int32_t {
+        StrokeAuto = 0,
+        SprinkleAuto = 1,
+        FillManual = 2,
+        SprinkleManual = 3,
+    };
+    static constexpr int OPTION_GROUP_COUNT = 4;
+    static constexpr int OPTION_SLOT_COUNT = 5;
+    static constexpr int BOX_PROGRESS_DOTS = 6;
+    /// Animation states of a hint overlay; only "hide" is played.
+    static constexpr const char* TUTORIAL_RUN = "run";
+    static constexpr const char* TUTORIAL_HIDE = "hide";
+    /// Profile flag set once the complete button has started pulsing.
+    static constexpr int COMPLETE_BUTTON_PULSE_FLAG = 5;
+
+    Gameplay();
+    ~Gameplay() override;
+
+    /// The live controller, or null outside the gameplay scene.
+    static Gameplay* Instance();
+
+    // Hooks installed by the active step; unset hooks are skipped.
+    std::function<void(int)> OptionOn;
+    std::function<void(int)> OptionOff;
+    std::function<void(int)> OnOptionSelected;
+    std::function<void()> FinishStep;
+    std::function<void()> setupTutorial;
+
+    // Level flow.
+    void Init();
+    Engine::Routine PreviewCake(Engine::SceneObject* levelTemplate);
+    void Play();
+    void Pause();
+    void Resume();
+    void Win();
+    void ShowWinFx();
+    void HideUIHome();
+    void HideUI();
+    void GetTextureForResult();
+    std::shared_ptr<Engine::Texture2D> GetPreviewTexture() const { return previewTexture; }
+    /// A size x size picture of what `camera` sees, rendered once.
+    static std::shared_ptr<Engine::Texture2D> RenderTexture2D(Engine::Camera& camera, int size);
+    void ShowBoxProgress();
+    void HideBoxProgress();
+    /// Whether this win fills a cake box; false until the cake boxes exist.
+    bool PutCakeInBox();
+    void DecorateBox();
+    void ShowBoxUpgradeOption();
+    void UpgradeBox();
+    void OpenBoxCollection();
+
+    // Option buttons.
+    Engine::Transform* SetCurrentType(PlayType type);
+    PlayType CurrentType() const { return currentType; }
+    void ShowAutoOptions(const std::vector<Engine::Color>& colors);
+    void ShowFillManualOptions(const std::vector<Engine::Color>& colors);
+    void StartAuto(int index);
+    void StopAuto(int index);
+    void SelectFillManualOption(int index);
+    void SelectManualOption(int index);
+    void FinishManual();
+    void ShowCompleteButton();
+    void HideCompleteButton();
+    /// The slot of option `index` in the shown group, or null.
+    Engine::Transform* OptionSlot(int index) const;
+
+    // Character wind-up timer, invisible unless `show`.
+    void StartCharacterProress(const Engine::Vector3& position, bool show, float time);
+    void HideCharacterProgress();
+    bool CharacterReady() const;
+
+    // Hints.
+    /// Indices of the current step's correct options, in increasing order.
+    std::vector<int> GetTutorialOptionIndex() const;
+    void SetCurrentTutorial(int index);
+    void ActiveTutorial();
+    void SetupTutorial(bool doubleHand);
+    void HideTutorial();
+
+    // Views for the steps, the level and the screens.
+    Engine::Camera* Camera() const { return camera.Get(); }
+    Tavi::CameraController* CameraController() const { return cameraController.Get(); }
+    Engine::Light* Light() const { return light.Get(); }
+    Engine::Vector3 LightRotation() const { return lightRotation; }
+    Tavi::PastryBag* PastryBag() const { return pastryBag.Get(); }
+    Tavi::KeyGroup* KeyGroup() const { return keyGroup.Get(); }
+    Tavi::Level* Level() const { return level.Get(); }
+    void SetLevel(Tavi::Level* value);
+    Tavi::Level* PreviewLevel() const { return previewLevel.Get(); }
+    void SetPreviewLevel(Tavi::Level* value);
+    int KeyAmount() const { return keyAmount; }
+    void SetKeyAmount(int value) { keyAmount = value; }
+    Tavi::Tutorial* Tutorial() const { return tutorial.Get(); }
+    void SetTutorial(Tavi::Tutorial* value);
+    std::shared_ptr<Engine::Texture2D> DrawTexture() const { return drawTexture; }
+    void SetDrawTexture(std::shared_ptr<Engine::Texture2D> texture) { drawTexture = texture; }
+    std::shared_ptr<Engine::Texture2D> PreviewTexture() const { return previewTexture; }
+    void SetPreviewTexture(std::shared_ptr<Engine::Texture2D> texture) { previewTexture = texture; }
+    Engine::SceneObject* Hand1() const { return hand1.Get(); }
+    Engine::SceneObject* Hand2() const { return hand2.Get(); }
+    Engine::SceneObject* OptionHub() const { return optionHub.Get(); }
+    Engine::Button* CompleteButton() const { return completeButton.Get(); }
+
+    // The state machine, for the level, the tests and the state dump.
+    GameStateManager& StateManager() { return stateManager; }
+    bool IsPlaying() const;
+    bool IsWon() const;
+    /// The current state's name ("init", "play", ...), "none" before the first start.
+    const char* StateName() const;
+
+    void Reflect(Engine::Reflector& r) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ForwardDigitKeys();
+    void ShowBoxProgressDots();
+    void FillWinDot();
+    void HideOverlays();
+    void SetLook(Engine::Transform& slot, bool held) const;
+    void SetSelectionMarks(PlayType type, int selected) const;
+    void PointHandsAtCorrectOptions();
+    static void SetLayerOfTree(Engine::SceneObject& root, int layer);
+
+    // Authored references.
+    Engine::Ref<Engine::Camera> camera;
+    Engine::Ref<Tavi::CameraController> cameraController;
+    Engine::Ref<Engine::SceneObject> winFx;
+    Engine::Ref<Engine::Text> levelName;
+    Engine::Ref<Engine::Light> light;
+    Engine::Vector3 lightRotation{50, -30, 0};
+    Engine::Ref<Tavi::PastryBag> pastryBag;
+    Engine::Ref<Engine::Renderer> table;
+    Engine::Ref<Engine::CanvasGroup> boxProgress;
+    Engine::Ref<Engine::Transform> boxProgressDots;
+    Engine::Ref<Tavi::KeyGroup> keyGroup;
+    Engine::Ref<Engine::Camera> previewCamera;
+    Engine::Ref<Engine::Camera> previewCameraForResult;
+    Engine::Ref<Engine::Camera> sprinklesPreviewCamera;
+    Engine::Ref<Engine::RawImage> previewImage;
+    Engine::Ref<Engine::SceneObject> ui;
+    Engine::Ref<Engine::SceneObject> upgradeBoxUI;
+    Engine::Ref<Engine::Transform> upgradeButton;
+    Engine::Ref<Engine::Transform> noUpgrade;
+    Engine::Ref<Engine::SceneObject> continueButton;
+    Engine::Ref<Engine::Slider> charProgress;
+    std::vector<Engine::Ref<Tavi::Tutorial>> listTut;
+    Engine::Ref<Engine::Transform> textSuggest;
+    Engine::Ref<Engine::Button> completeButton;
+    Engine::Ref<Engine::Text> completeButtonText;
+    Engine::Ref<Engine::SceneObject> optionHub;
+    Engine::Ref<Engine::SceneObject> pointer;
+    Engine::Ref<Engine::SceneObject> bottle;
+
+    // Run-time state.
+    Engine::Ref<Tavi::Level> level;
+    Engine::Ref<Tavi::Level> previewLevel;
+    std::shared_ptr<Engine::Texture2D> drawTexture;
+    std::shared_ptr<Engine::Texture2D> previewTexture;
+    int keyAmount = 0;
+    Engine::Ref<Tavi::Tutorial> tutorial;
+    Engine::Ref<Engine::SceneObject> hand1;
+    Engine::Ref<Engine::SceneObject> hand2;
+    PlayType currentType = PlayType::SprinkleAuto;
+    Engine::Tween charProgressTween;
+    Engine::Tween completeButtonPulse;
+    Engine::Tween boxProgressFade;
+    GameStateManager stateManager;
+    std::unique_ptr<InitState> initState;
+    std::unique_ptr<PlayState> playState;
+    std::unique_ptr<PauseState> pauseState;
+    std::unique_ptr<WinState> winState;
+    std::unique_ptr<BoxState> boxState;
+};
+
+}  // namespace Tavi

@@ -1,0 +1,33 @@
+#include "game/gameplay/InitState.h"
+
+#include <string>
+
+#include "game/economy/Profile.h"
+#include "game/framework/SceneManager.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/services/Analytics.h"
+
+namespace Tavi {
+
+InitState::BannerPlan InitState::BannerFor(int level) {
+    if (level < 4)
+        return {};
+    if (level == 4)
+        return {.show = true, .delay = 0.0f};
+    return {.show = true, .delay = BANNER_DELAY};
+}
+
+void InitState::Enter() {
+    if (SceneManager* manager = SceneManager::Instance()) {
+        manager->HideSplash();
+        manager->HideLoading();
+        manager->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
+    }
+    gameplay.Init();
+    const Profile* profile = Profile::Instance();
+    const int level = profile ? profile->Level() : 1;
+    if (Analytics* analytics = Analytics::Instance())
+        analytics->LogEvent("level_" + std::to_string(level) + "_start");
+}
+
+}  // namespace Tavi

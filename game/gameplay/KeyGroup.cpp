@@ -1,0 +1,62 @@
+#include "game/gameplay/KeyGroup.h"
+
+#include "engine/core/Reflector.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/Profile.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/gameplay/KeySlot.h"
+
+namespace Tavi {
+
+using namespace Engine;
+
+namespace {
+int SavedKeys() {
+    const Profile* profile = Profile::Instance();
+    return profile ? profile->KeyAmount() : 0;
+}
+}  // namespace
+
+void KeyGroup::Reflect(Reflector& r) {
+    r.Field("cam", cam);
+    r.Field("keyArray", keyArray);
+}
+
+KeySlot* KeyGroup::Slot(int index) const {
+    if (index < 0 || index >= static_cast<int>(keyArray.size()))
+        return nullptr;
+    return keyArray[index].Get();
+}
+
+int KeyGroup::HeldKeys() {
+    const Gameplay* gameplay = Gameplay::Instance();
+    return SavedKeys() + (gameplay ? gameplay->KeyAmount() : 0);
+}
+
+Vector3 KeyGroup::KeyTarget() const {
+    const int slot = Mathf::Clamp(SavedKeys(), 0, SLOT_COUNT - 1);
+    const KeySlot* target = Slot(slot);
+    if (!target || !cam)
+        return GetTransform().Position();
+    Vector2 screen{target->GetTransform().Position()};
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&target->GetTransform()))
+        screen = rect->ScreenRect().Center();
+    return cam->ScreenToWorldPoint({screen.x, screen.y, cam->NearClipPlane() + TARGET_DEPTH});
+}
+
+void KeyGroup::UpdateKey(bool add) {
+    const int held = HeldKeys();
+    if (add) {
+        if (KeySlot* slot = Slot(Mathf::Clamp(held - 1, 0, SLOT_COUNT - 1)))
+            slot->SetTrigger(KeySlot::TRIGGER_COLLECT);
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(keyArray.size()); ++i) {
+        if (KeySlot* slot = Slot(i))
+            slot->SetTrigger(i < held ? KeySlot::TRIGGER_HAS_KEY : KeySlot::TRIGGER_EMPTY);
+    }
+}
+
+}  // namespace Tavi

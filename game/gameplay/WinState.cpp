@@ -1,0 +1,40 @@
+#include "game/gameplay/WinState.h"
+
+#include <string>
+
+#include "game/economy/Profile.h"
+#include "game/economy/Statistics.h"
+#include "game/framework/Preference.h"
+#include "game/framework/SceneManager.h"
+#include "game/framework/Utils.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/services/Analytics.h"
+
+namespace Tavi {
+
+void WinState::Enter() {
+    Profile* profile = Profile::Instance();
+    Statistics* statistics = Statistics::Instance();
+    const int level = profile ? profile->Level() : 1;
+    if (Analytics* analytics = Analytics::Instance())
+        analytics->LogEvent("level_" + std::to_string(level) + "_complete");
+    if (statistics) {
+        statistics->CollectKey(level);
+        statistics->SetPlayCount(statistics->PlayCount() + 1);
+    }
+    if (profile) {
+        profile->SetLevel(level + 1);
+        profile->SetKeyAmount(profile->KeyAmount() + gameplay.KeyAmount());
+    }
+    if (SceneManager* manager = SceneManager::Instance()) {
+        manager->CloseScene(SceneID::Home);
+        manager->OpenScene(SceneID::Result, true, SceneOpenType::Additive);
+    }
+    const Preference* preference = Preference::Instance();
+    if (preference && preference->VibrationOn()) {
+        if (Utils* utils = Utils::Instance())
+            utils->VibrateMedium();
+    }
+}
+
+}  // namespace Tavi

@@ -1,0 +1,242 @@
+#pragma once
+// A gameplay scene built in code: the controller with its camera, light, option hub in the
+// authored child layout, complete button, wind-up slider, box-progress strip, hint overlays
+// and key counter. Each test gets its own world and data folder.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/CameraController.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/gameplay/KeyGroup.h"
+#include "game/gameplay/KeySlot.h"
+#include "game/gameplay/Tutorial.h"
+#include "tests/game/gameplay/FieldWriter.h"
+#include "tests/support/TempFolder.h"
+
+namespace Testing {
+
+inline Engine::SceneObject* UiNode(const std::string& name, Engine::Transform* parent,
+                                   Engine::Vector2 position = {0, 0},
+                                   Engine::Vector2 size = {100, 100}) {
+    Engine::SceneObject* object = Engine::SceneObject::Create(name, parent);
+    auto* rect = object->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return object;
+}
+
+inline Engine::Image* UiImage(const std::string& name, Engine::Transform* parent,
+                              Engine::Vector2 position = {0, 0}) {
+    return UiNode(name, parent, position)->AddComponent<Engine::Image>();
+}
+
+class GameplayRig : public ::testing::Test {
+protected:
+    static constexpr int GROUPS = Tavi::Gameplay::OPTION_GROUP_COUNT;
+    static constexpr int SLOTS = Tavi::Gameplay::OPTION_SLOT_COUNT;
+
+    void SetUp() override {
+        Engine::DataFolder::SetPath(temp / "data");
+        BuildScene();
+    }
+    void TearDown() override {
+        world.reset();
+        Engine::DataFolder::ResetPath();
+    }
+
+    void Frame(float dt = 1.0f / 60.0f) { world->Tick(dt); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    Engine::Transform& Group(int g) { return *optionHub->GetTransform().GetChild(g); }
+    Engine::Transform& Slot(int g, int k) { return *Group(g).GetChild(k); }
+    Engine::SceneObject& Look(int g, int k, int look) {
+        return Slot(g, k).GetChild(look)->GetSceneObject();
+    }
+    Engine::SceneObject& FillMark(int k) {
+        return Slot(2, k).GetChild(1)->GetChild(0)->GetSceneObject();
+    }
+    Engine::SceneObject& ManualMark(int k) { return Slot(3, k).GetChild(1)->GetSceneObject(); }
+    Engine::SceneObject& Dot(int i, int child) {
+        return dots->GetChild(i)->GetChild(child)->GetSceneObject();
+    }
+
+    void BuildScene() {
+        using namespace Engine;
+        SceneObject* root = SceneObject::Create("Gameplay");
+        root->SetActive(false);
+        gameplay = root->AddComponent<Tavi::Gameplay>();
+
+        SceneObject* cameraObject = SceneObject::Create("Main Camera", &root->GetTransform());
+        cameraObject->GetTransform().SetLocalPosition({0, 6, -8});
+        camera = cameraObject->AddComponent<Camera>();
+        cameraController = cameraObject->AddComponent<Tavi::CameraController>();
+        SceneObject* lightObject = SceneObject::Create("Light", &root->GetTransform());
+        light = lightObject->AddComponent<Light>();
+
+        SceneObject* canvasObject = SceneObject::Create("UI", &root->GetTransform());
+        canvasObject->AddComponent<RectTransform>();
+        canvasObject->AddComponent<Canvas>();
+        Transform* canvas = &canvasObject->GetTransform();
+        BuildOptionHub(canvas);
+        BuildCompleteButton(canvas);
+        BuildBoxProgress(canvas);
+        BuildWindUp(canvas);
+        BuildHints(canvas);
+        BuildKeyGroup(canvas);
+        textSuggest = &UiNode("TextSuggest", canvas, {0, -200})->GetTransform();
+
+        FieldWriter()
+            .Ref("camera", camera)
+            .Ref("cameraController", cameraController)
+            .Ref("light", light)
+            .Ref("ui", canvasObject)
+            .Ref("optionHub", optionHub)
+            .Ref("completeButton", completeButton)
+            .Ref("completeButtonText", completeButtonText)
+            .Ref("charProgress", charProgress)
+            .Ref("boxProgress", boxProgress)
+            .Ref("boxProgressDots", dots)
+            .Ref("textSuggest", textSuggest)
+            .Ref("keyGroup", keyGroup)
+            .List("listTut", {hints.begin(), hints.end()})
+            .Into(*gameplay);
+        root->SetActive(true);
+    }
+
+    void BuildOptionHub(Engine::Transform* canvas) {
+        using namespace Engine;
+        optionHub = UiNode("OptionHub", canvas, {0, -700}, {1000, 200});
+        for (int g = 0; g < GROUPS; ++g) {
+            SceneObject* group = UiNode("Group" + std::to_string(g), &optionHub->GetTransform(),
+                                        {0, 0}, {1000, 200});
+            for (int k = 0; k < SLOTS; ++k) {
+                SceneObject* slot = UiNode("Slot" + std::to_string(k), &group->GetTransform(),
+                                           {-400.0f + 200.0f * k, 0});
+                slot->AddComponent<Button>();
+                BuildSlot(g, slot->GetTransform());
+            }
+        }
+    }
+
+    static void BuildSlot(int group, Engine::Transform& slot) {
+        if (group <= 1) {
+            for (const char* look : {"Released", "Held"}) {
+                Engine::Image* base = UiImage(look, &slot);
+                UiImage("Colour", &base->GetTransform());
+                UiImage("Picture", &base->GetTransform());
+            }
+        } else if (group == 2) {
+            UiImage("Colour", &slot);
+            Engine::SceneObject* holder = UiNode("Selection", &slot);
+            UiImage("Mark", &holder->GetTransform());
+        } else {
+            UiImage("Picture", &slot);
+            UiImage("Mark", &slot);
+        }
+    }
+
+    void BuildCompleteButton(Engine::Transform* canvas) {
+        Engine::SceneObject* object = UiNode("CompleteButton", canvas, {0, -500}, {300, 120});
+        object->AddComponent<Engine::Image>();
+        completeButton = object->AddComponent<Engine::Button>();
+        completeButtonText = UiNode("Label", &object->GetTransform())->AddComponent<Engine::Text>();
+    }
+
+    void BuildBoxProgress(Engine::Transform* canvas) {
+        Engine::SceneObject* strip = UiNode("BoxProgress", canvas, {0, 800}, {600, 80});
+        boxProgress = strip->AddComponent<Engine::CanvasGroup>();
+        dots = &UiNode("Dots", &strip->GetTransform())->GetTransform();
+        for (int i = 0; i < Tavi::Gameplay::BOX_PROGRESS_DOTS; ++i) {
+            Engine::SceneObject* dot = UiNode("Dot" + std::to_string(i), dots);
+            UiImage("Empty", &dot->GetTransform());
+            UiImage("Filled", &dot->GetTransform());
+            UiImage("Current", &dot->GetTransform());
+        }
+    }
+
+    void BuildWindUp(Engine::Transform* canvas) {
+        charProgress = UiNode("CharProgress", canvas)->AddComponent<Engine::Slider>();
+        charProgress->SetMaxValue(1.0f);
+        charProgress->SetValue(1.0f);
+        charProgress->GetSceneObject().SetActive(false);
+    }
+
+    void BuildHints(Engine::Transform* canvas) {
+        using namespace Engine;
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* object = UiNode("Hint" + std::to_string(i), canvas);
+            auto* hint = object->AddComponent<Tavi::Tutorial>();
+            auto demo = [&](const char* name) {
+                Image* base = UiImage(name, &object->GetTransform());
+                UiImage("Colour", &base->GetTransform());
+                UiImage("Picture", &base->GetTransform());
+                return &base->GetSceneObject();
+            };
+            SceneObject* demo1 = demo("Demo1");
+            SceneObject* demo2 = demo("Demo2");
+            Text* text = UiNode("Text", &object->GetTransform())->AddComponent<Text>();
+            FieldWriter()
+                .Ref("buttonDemo1", demo1)
+                .Ref("buttonDemo2", demo2)
+                .Ref("hand1", UiImage("Hand1", &object->GetTransform()))
+                .Ref("hand2", UiImage("Hand2", &object->GetTransform()))
+                .Ref("textDetail", text)
+                .Into(*hint);
+            hint->indexTutorial = i;
+            hints.push_back(hint);
+        }
+    }
+
+    void BuildKeyGroup(Engine::Transform* canvas) {
+        Engine::SceneObject* object = UiNode("KeyGroup", canvas, {300, 800}, {300, 100});
+        keyGroup = object->AddComponent<Tavi::KeyGroup>();
+        std::vector<Engine::Object*> slots;
+        for (int i = 0; i < Tavi::KeyGroup::SLOT_COUNT; ++i) {
+            Engine::SceneObject* slot = UiNode("KeySlot" + std::to_string(i),
+                                               &object->GetTransform(), {-100.0f + 100.0f * i, 0});
+            auto* keySlot = slot->AddComponent<Tavi::KeySlot>();
+            Engine::Image* filled = UiImage("Filled", &slot->GetTransform());
+            FieldWriter().Ref("filled", &filled->GetSceneObject()).Into(*keySlot);
+            slots.push_back(keySlot);
+        }
+        FieldWriter().Ref("cam", camera).List("keyArray", slots).Into(*keyGroup);
+    }
+
+    TempFolder temp;
+    std::unique_ptr<Engine::World> world = std::make_unique<Engine::World>();
+    Tavi::Gameplay* gameplay = nullptr;
+    Engine::Camera* camera = nullptr;
+    Tavi::CameraController* cameraController = nullptr;
+    Engine::Light* light = nullptr;
+    Engine::SceneObject* optionHub = nullptr;
+    Engine::Button* completeButton = nullptr;
+    Engine::Text* completeButtonText = nullptr;
+    Engine::Slider* charProgress = nullptr;
+    Engine::CanvasGroup* boxProgress = nullptr;
+    Engine::Transform* dots = nullptr;
+    Engine::Transform* textSuggest = nullptr;
+    Tavi::KeyGroup* keyGroup = nullptr;
+    std::vector<Tavi::Tutorial*> hints;
+};
+
+}  // namespace Testing
