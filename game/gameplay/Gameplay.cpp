@@ -16,6 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/serialize/Template.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -32,6 +34,7 @@
 #include "game/framework/TaviUtils.h"
 #include "game/gameplay/BoxState.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/DecorationStep.h"
 #include "game/gameplay/InitState.h"
 #include "game/gameplay/KeyGroup.h"
 #include "game/gameplay/Level.h"
@@ -39,6 +42,9 @@
 #include "game/gameplay/PlayState.h"
 #include "game/gameplay/Tutorial.h"
 #include "game/gameplay/WinState.h"
+#include "game/render/Cake.h"
+#include "game/render/CakeSurface.h"
+#include "game/tools/piping/PastryBag.h"
 
 namespace Tavi {
 
@@ -117,6 +123,7 @@ void Gameplay::Reflect(Reflector& r) {
     r.Field("levelName", levelName);
     r.Field("light", light);
     r.Field("lightRotation", lightRotation);
+    r.Field("pastryBag", pastryBag);
     r.Field("table", table);
     r.Field("boxProgress", boxProgress);
     r.Field("boxProgressDots", boxProgressDots);
@@ -173,7 +180,13 @@ void Gameplay::ForwardDigitKeys() {
 // ---------------------------------------------------------------- level flow
 
 void Gameplay::Init() {
-    // Filled in with the cake and the pastry bag.
+    if (SceneManager* manager = SceneManager::Instance())
+        manager->HideLoading();
+    if (pastryBag) {
+        const Profile* profile = Profile::Instance();
+        const std::string skin = profile ? profile->CharacterSkinName() : std::string();
+        pastryBag->Init(skin.empty() ? PastryBag::DEFAULT_SKIN : skin);
+    }
     ShowBoxProgressDots();
     ShowBoxProgress();
     HideOverlays();
@@ -362,11 +375,12 @@ void Gameplay::ShowAutoOptions(const std::vector<Color>& colors) {
     const int count = static_cast<int>(colors.size());
     for (int k = count; k < OPTION_SLOT_COUNT; ++k)
         SetActive(Child(group, k), false);
+    const DecorationStep* step = CurrentStep();
     for (int k = 0; k < std::min(count, OPTION_SLOT_COUNT); ++k) {
         Transform* slot = Child(group, k);
         if (!slot)
             continue;
-        SetLook(*slot, false);
+        SetLook(*slot, step && step->IsOptionActive(k));
         SetImageColor(Child(Child(slot, 0), 0), colors[k]);
         SetImageColor(Child(Child(slot, 1), 0), colors[k]);
     }
@@ -469,6 +483,9 @@ void Gameplay::ShowCompleteButton() {
         }
     }
     completeButton->GetSceneObject().SetActive(true);
+    const CakeSurface* surface = level ? level->CurrentSurface() : nullptr;
+    if (completeButtonText)
+        completeButtonText->SetText(surface && surface->LastStep() ? "DONE" : "NEXT");
 }
 
 void Gameplay::HideCompleteButton() {
@@ -516,9 +533,21 @@ bool Gameplay::CharacterReady() const {
 
 // ---------------------------------------------------------------- hints
 
+DecorationStep* Gameplay::CurrentStep() const {
+    const CakeSurface* surface = level ? level->CurrentSurface() : nullptr;
+    return surface ? surface->CurrentStep() : nullptr;
+}
+
 std::vector<int> Gameplay::GetTutorialOptionIndex() const {
     std::vector<int> correct;
     correct.reserve(OPTION_SLOT_COUNT);
+    const DecorationStep* step = CurrentStep();
+    if (!step)
+        return correct;
+    for (int k = 0; k < step->OptionCount(); ++k) {
+        if (step->IsOptionCorrect(k))
+            correct.push_back(k);
+    }
     return correct;
 }
 
@@ -570,25 +599,90 @@ void Gameplay::HideTutorial() {
 
 void Gameplay::Win() {
     FillWinDot();
+    if (level && level->Cake())
+        level->Cake()->CaclMath();
     stateManager.ChangeState(winState.get());
     if (keyGroup)
         keyGroup->GetSceneObject().SetActive(false);
     ShowWinFx();
+    if (pastryBag)
+        pastryBag->Finish(GetTransform());
     HideTutorial();
     if (optionHub)
         optionHub->SetActive(false);
 }
 
 void Gameplay::ShowWinFx() {
+    if (pastryBag)
+        pastryBag->Release(false);
     if (winFx)
         winFx->SetActive(true);
 }
 
 void Gameplay::GetTextureForResult() {
-    if (!previewCameraForResult)
-        return;
+    if (pastryBag)
+        pastryBag->GetSceneObject().SetActive(false);
+    if (level)
+        SetLayerOfTree(level->GetSceneObject(), Layers::SpinklesPreview);
+    if (previewCameraForResult) {
+        ShadowsOff shadowsOff;
+        drawTexture = RenderTexture2D(*previewCameraForResult, RESULT_PICTURE_SIZE);
+    }
+    if (level)
+        SetLayerOfTree(level->GetSceneObject(), Layers::Background);
+}
+
+Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTemplate) {
+    Tavi::Level* preview = Instantiate<Tavi::Level>(levelTemplate, &GetTransform());
+    if (!preview)
+        co_return;
+    const Ref<Tavi::Level> copy = preview;
+    level = preview;
+    preview->Init(true);
+    if (pastryBag)
+        pastryBag->GetSceneObject().SetActive(false);
+    SetLayerOfTree(preview->GetSceneObject(), Layers::SpinklesPreview);
+
+    co_await EndOfFrame{};
+    if (!copy)
+        co_return;
+    PhotographTarget(*copy);
+    previewLevel = copy;
+    copy->GetSceneObject().SetActive(false);
+    if (light)
+        light->GetSceneObject().SetActive(true);
+
+    Tavi::Level* playable = Instantiate<Tavi::Level>(levelTemplate, &GetTransform());
+    if (!playable)
+        co_return;
+    playable->GetSceneObject().SetName(levelTemplate->Name());
+    level = playable;
+    playable->Init(false);
+    const Profile* profile = Profile::Instance();
+    if (levelName)
+        levelName->SetText(std::to_string(profile ? profile->Level() : 1) + "\n" +
+                           levelTemplate->Name());
+    if (table)
+        table->Material()->SetColor(playable->BackgroundColor());
+    if (pastryBag)
+        pastryBag->GetSceneObject().SetActive(true);
+}
+
+void Gameplay::PhotographTarget(Tavi::Level& preview) {
+    const Tavi::Cake* cake = preview.Cake();
+    if (previewCamera && cake)
+        previewCamera->SetOrthographicSize(cake->PreviewCamSize());
+    if (previewCameraForResult)
+        previewCameraForResult->SetOrthographicSize(RESULT_CAMERA_SIZE);
     ShadowsOff shadowsOff;
-    drawTexture = RenderTexture2D(*previewCameraForResult, 256);
+    if (previewImage && previewCamera)
+        previewImage->SetTexture(RenderTexture2D(*previewCamera, PREVIEW_PICTURE_SIZE));
+    if (previewCameraForResult)
+        previewTexture = RenderTexture2D(*previewCameraForResult, RESULT_PICTURE_SIZE);
+    if (previewImage && cake) {
+        if (Transform* frame = previewImage->GetTransform().Parent())
+            frame->SetLocalScale(Vector3(cake->PreviewScale()));
+    }
 }
 
 }  // namespace Tavi

@@ -29,6 +29,7 @@ class RawImage;
 class Renderer;
 class SceneObject;
 class Slider;
+class Template;
 class Text;
 class Texture2D;
 class Transform;
@@ -38,6 +39,7 @@ namespace Tavi {
 
 class BoxState;
 class CameraController;
+class DecorationStep;
 class InitState;
 class KeyGroup;
 class Level;
@@ -59,6 +61,9 @@ public:
     static constexpr int OPTION_GROUP_COUNT = 4;
     static constexpr int OPTION_SLOT_COUNT = 5;
     static constexpr int BOX_PROGRESS_DOTS = 6;
+    static constexpr int PREVIEW_PICTURE_SIZE = 256;
+    static constexpr int RESULT_PICTURE_SIZE = 256;
+    static constexpr float RESULT_CAMERA_SIZE = 3.0f;
     /// Animation states of a hint overlay; only "hide" is played.
     static constexpr const char* TUTORIAL_RUN = "run";
     static constexpr const char* TUTORIAL_HIDE = "hide";
@@ -80,7 +85,8 @@ public:
 
     // Level flow.
     void Init();
-    Engine::Routine PreviewCake(Engine::SceneObject* levelTemplate);
+    /// Builds the hidden copy, photographs it as the target, then builds the playable copy.
+    Engine::Routine PreviewCake(std::shared_ptr<Engine::Template> levelTemplate);
     void Play();
     void Pause();
     void Resume();
@@ -153,6 +159,9 @@ public:
     Engine::SceneObject* OptionHub() const { return optionHub.Get(); }
     Engine::Button* CompleteButton() const { return completeButton.Get(); }
 
+    /// The current step of the level's current surface, or null.
+    DecorationStep* CurrentStep() const;
+
     // The state machine, for the level, the tests and the state dump.
     GameStateManager& StateManager() { return stateManager; }
     bool IsPlaying() const;
@@ -176,6 +185,7 @@ private:
     void SetLook(Engine::Transform& slot, bool held) const;
     void SetSelectionMarks(PlayType type, int selected) const;
     void PointHandsAtCorrectOptions();
+    void PhotographTarget(Tavi::Level& preview);
     static void SetLayerOfTree(Engine::SceneObject& root, int layer);
 
     // Authored references.
@@ -184,7 +194,7 @@ private:
     Engine::Ref<Engine::SceneObject> winFx;
     Engine::Ref<Engine::Text> levelName;
     Engine::Ref<Engine::Light> light;
-    Engine::Vector3 lightRotation{50, -30, 0};
+    Engine::Vector3 lightRotation{0};
     Engine::Ref<Tavi::PastryBag> pastryBag;
     Engine::Ref<Engine::Renderer> table;
     Engine::Ref<Engine::CanvasGroup> boxProgress;

@@ -1,6 +1,7 @@
 #include "game/gameplay/PlayState.h"
 
 #include "game/gameplay/Gameplay.h"
+#include "game/gameplay/Level.h"
 
 namespace Tavi {
 
@@ -14,6 +15,9 @@ void PlayState::Execute() {
 
 void PlayState::Exit() {}
 
-void PlayState::DriveLevel() {}
+void PlayState::DriveLevel() {
+    if (Level* level = gameplay.Level())
+        level->DoFrame();
+}
 
 }  // namespace Tavi

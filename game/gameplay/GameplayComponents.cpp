@@ -1,0 +1,52 @@
+#include "game/gameplay/GameplayComponents.h"
+
+#include "engine/serialize/ComponentRegistry.h"
+#include "engine/ui/MethodRegistry.h"
+#include "game/gameplay/CameraController.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/gameplay/GameplayScene.h"
+#include "game/gameplay/Key.h"
+#include "game/gameplay/KeyGroup.h"
+#include "game/gameplay/KeySlot.h"
+#include "game/gameplay/Level.h"
+#include "game/gameplay/Tutorial.h"
+
+namespace Tavi {
+
+namespace {
+
+void RegisterHandlers() {
+    auto& methods = Engine::MethodRegistry::Instance();
+    methods.Register("StartAuto", &Gameplay::StartAuto);
+    methods.Register("StopAuto", &Gameplay::StopAuto);
+    methods.Register("SelectFillManualOption", &Gameplay::SelectFillManualOption);
+    methods.Register("SelectManualOption", &Gameplay::SelectManualOption);
+    methods.Register("FinishManual", &Gameplay::FinishManual);
+    methods.Register("Play", &Gameplay::Play);
+    methods.Register("Pause", &Gameplay::Pause);
+    methods.Register("Resume", &Gameplay::Resume);
+    methods.Register("UpgradeBox", &Gameplay::UpgradeBox);
+    methods.Register("OpenBoxCollection", &Gameplay::OpenBoxCollection);
+    methods.Register("Restart", &GameplayScene::Restart);
+    methods.Register("Next", &GameplayScene::Next);
+    methods.Register("Prev", &GameplayScene::Prev);
+    methods.Register("Skip", &GameplayScene::Skip);
+    methods.Register("AutoScreenShot", &GameplayScene::AutoScreenShot);
+}
+
+}  // namespace
+
+void RegisterGameplayComponents() {
+    auto& registry = Engine::ComponentRegistry::Instance();
+    registry.Register<Gameplay>();
+    registry.Register<GameplayScene>();
+    registry.Register<Level>();
+    registry.Register<CameraController>();
+    registry.Register<Tutorial>();
+    registry.Register<KeyGroup>();
+    registry.Register<KeySlot>();
+    registry.Register<Key>();
+    RegisterHandlers();
+}
+
+}  // namespace Tavi

@@ -1,0 +1,72 @@
+#include "game/gameplay/GameplayScene.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflector.h"
+#include "engine/tween/Tweens.h"
+#include "game/economy/Profile.h"
+#include "game/framework/SceneManager.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/services/Analytics.h"
+
+namespace Tavi {
+
+void GameplayScene::Reflect(Engine::Reflector& r) {
+    SceneBase::Reflect(r);
+    r.Field("gameplay", gameplay);
+}
+
+void GameplayScene::Init(const std::any&) {}
+
+void GameplayScene::OnBackButtonPressed() {}
+
+void GameplayScene::Reload() {
+    if (SceneManager* manager = SceneManager::Instance())
+        manager->ReloadScene(SceneID::Gameplay, {});
+}
+
+void GameplayScene::Restart(int i) {
+    if (Profile* profile = Profile::Instance(); profile && profile->Data()) {
+        profile->SetLevel(profile->Level() + i);
+        profile->RequestSave();
+    }
+    Reload();
+}
+
+void GameplayScene::Next() {
+    Reload();
+}
+
+void GameplayScene::Prev() {
+    Reload();
+}
+
+void GameplayScene::Skip() {
+    const Profile* profile = Profile::Instance();
+    if (Analytics* analytics = Analytics::Instance())
+        analytics->LogEvent("level_" + std::to_string(profile ? profile->Level() : 1) + "_skip");
+}
+
+void GameplayScene::AutoScreenShot() {
+    const Profile* profile = Profile::Instance();
+    if (!profile)
+        return;
+    const int level = profile->Level();
+    Engine::Log::Error(std::to_string(level));
+    if (level == 1) {
+        Engine::Tweens::DelayedCall(0.5f, [self = Engine::Ref<GameplayScene>(this)] {
+            if (self)
+                self->StartRoutine(self->AdvanceByReload());
+        }).SetTarget(this);
+        return;
+    }
+    StartRoutine(AdvanceByReload());
+}
+
+Engine::Routine GameplayScene::AdvanceByReload() {
+    co_await Engine::NextFrame{};
+    Restart(1);
+}
+
+}  // namespace Tavi
