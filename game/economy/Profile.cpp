@@ -11,6 +11,7 @@
 #include "game/economy/SaveFile.h"
 #include "game/economy/ShopManager.h"
 #include "game/framework/EventManager.h"
+#include "game/services/Config.h"
 
 namespace Tavi {
 
@@ -265,8 +266,8 @@ int Profile::CharacterSkinAmount() const {
 
 int Profile::CharacterPrice() const {
     // A damaged record may hold a negative count; it must not index before the table.
-    const int last = static_cast<int>(SKIN_PRICES.size()) - 1;
-    return SKIN_PRICES[static_cast<std::size_t>(std::clamp(BuyCharCount(), 0, last))];
+    const int last = static_cast<int>(Config::SkinPrices.size()) - 1;
+    return Config::SkinPrices[static_cast<std::size_t>(std::clamp(BuyCharCount(), 0, last))];
 }
 
 std::chrono::local_seconds Profile::FirstOpenTime() const {

@@ -25,8 +25,6 @@ class Profile : public Singleton<Profile> {
 public:
     static constexpr std::string_view SAVE_FILE = "/save.dat";
     static const std::string_view PASSPHASE;
-    // Coin prices of the characters in order of purchase; the last one repeats.
-    static constexpr std::array<int, 6> SKIN_PRICES{500, 1000, 1500, 2000, 2500, 3000};
     static constexpr std::string_view COIN_SOUND = "coin_collect";
 
     using SoundEffectPlayer = std::function<void(std::string_view key)>;
