@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/serialize/Resources.h"
 
 namespace Engine {
 namespace {
@@ -765,6 +766,8 @@ void Deliver(const std::vector<ContactEvent>& events) {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world), sim_(std::make_unique<PhysicsSimulation>()) {
+    if (const auto settings = Resources::FindFile(PROJECT_SETTINGS, {"json"}))
+        ApplySettings(PhysicsSettings::LoadFile(settings->file));
     stepHook_ = world_.AddPhaseHook(FramePhase::FixedStep, [this] { Step(); });
     // Late in the input phase the frame's time is known; frames without a fixed step still
     // move interpolated bodies.

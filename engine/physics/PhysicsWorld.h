@@ -3,11 +3,13 @@
 // right after FixedUpdate: it reads moved transforms, advances Bullet by the fixed delta,
 // writes dynamic bodies back to their transforms, then calls OnTriggerEnter and
 // OnCollisionEnter on the behaviours of the objects whose colliders started touching.
+// It starts with the project's settings (gravity, layer collisions) when the assets have them.
 // Game code reaches it through the Physics facade.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/physics/LayerCollisionMatrix.h"
@@ -28,6 +30,9 @@ enum class QueryTriggerInteraction { Collide, Ignore };
 
 class PhysicsWorld {
 public:
+    /// Resource path of the project's physics settings.
+    static constexpr std::string_view PROJECT_SETTINGS = "ProjectSettings/Physics";
+
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -69,10 +69,21 @@ TEST(PhysicsSettingsTest, ProjectSettingsKeepLooseSprinklesApartAndApplyToTheWor
     for (int other : {8, 10, 15})
         EXPECT_TRUE(settings.layerCollisions.Collides(16, other)) << other;
 
-    World world;
-    Physics::ApplySettings(settings);
+    World world;  // a new world starts with them
     EXPECT_EQ(Physics::Gravity(), settings.gravity);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(16, 16));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(16, 15));
+}
+
+TEST(PhysicsSettingsTest, AppliedSettingsReplaceGravityAndMatrix) {
+    World world;
+    PhysicsSettings settings;
+    settings.gravity = {0, -30, 0};
+    settings.layerCollisions.SetCollides(8, 9, false);
+    Physics::ApplySettings(settings);
+    EXPECT_EQ(Physics::Gravity(), Vector3(0, -30, 0));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(16, 16));
 }
 
 }  // namespace
