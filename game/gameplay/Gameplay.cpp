@@ -38,12 +38,14 @@
 #include "game/gameplay/InitState.h"
 #include "game/gameplay/KeyGroup.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LevelHistory.h"
 #include "game/gameplay/PauseState.h"
 #include "game/gameplay/PlayState.h"
 #include "game/gameplay/Tutorial.h"
 #include "game/gameplay/WinState.h"
 #include "game/render/Cake.h"
 #include "game/render/CakeSurface.h"
+#include "game/screens/UIGlobal.h"
 #include "game/tools/piping/PastryBag.h"
 
 namespace Tavi {
@@ -269,6 +271,7 @@ void Gameplay::Resume() {
 void Gameplay::HideUIHome() {
     if (SceneManager* manager = SceneManager::Instance())
         manager->CloseScene(SceneID::Home);
+    UIGlobal::HideCoinInfo();
 }
 
 void Gameplay::HideUI() {
@@ -599,8 +602,7 @@ void Gameplay::HideTutorial() {
 
 void Gameplay::Win() {
     FillWinDot();
-    if (level && level->Cake())
-        level->Cake()->CaclMath();
+    RecordWin();
     stateManager.ChangeState(winState.get());
     if (keyGroup)
         keyGroup->GetSceneObject().SetActive(false);
@@ -610,6 +612,25 @@ void Gameplay::Win() {
     HideTutorial();
     if (optionHub)
         optionHub->SetActive(false);
+}
+
+void Gameplay::RecordWin() {
+    if (!level || !level->Cake())
+        return;
+    LevelRecord record;
+    record.level = ProfileLevel();
+    record.templateName = level->GetSceneObject().Name();
+    for (const Ref<CakeSurface>& surface : level->Surfaces()) {
+        if (!surface)
+            continue;
+        for (const Ref<DecorationStep>& step : surface->Steps()) {
+            if (step)
+                record.steps.push_back({std::string(step->TypeName()), step->GetScore()});
+        }
+    }
+    level->Cake()->CaclMath();
+    record.match = level->Cake()->Match();
+    LevelHistory::Record(std::move(record));
 }
 
 void Gameplay::ShowWinFx() {

@@ -186,6 +186,8 @@ private:
     void SetSelectionMarks(PlayType type, int selected) const;
     void PointHandsAtCorrectOptions();
     void PhotographTarget(Tavi::Level& preview);
+    /// Scores the cake and keeps the result for the state dump.
+    void RecordWin();
     static void SetLayerOfTree(Engine::SceneObject& root, int layer);
 
     // Authored references.

@@ -3,12 +3,14 @@
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/ui/MethodRegistry.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/ControllerPort.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/GameplayScene.h"
 #include "game/gameplay/Key.h"
 #include "game/gameplay/KeyGroup.h"
 #include "game/gameplay/KeySlot.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LevelHistory.h"
 #include "game/gameplay/Tutorial.h"
 
 namespace Tavi {
@@ -47,6 +49,8 @@ void RegisterGameplayComponents() {
     registry.Register<KeySlot>();
     registry.Register<Key>();
     RegisterHandlers();
+    ControllerPort::Install();
+    LevelHistory::RegisterDumpSections();
 }
 
 }  // namespace Tavi

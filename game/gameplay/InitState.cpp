@@ -5,6 +5,7 @@
 #include "game/economy/Profile.h"
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/Gameplay.h"
+#include "game/screens/UIGlobal.h"
 #include "game/services/Analytics.h"
 
 namespace Tavi {
@@ -21,6 +22,9 @@ void InitState::Enter() {
     if (SceneManager* manager = SceneManager::Instance()) {
         manager->HideSplash();
         manager->HideLoading();
+    }
+    UIGlobal::HideCoinInfo();
+    if (SceneManager* manager = SceneManager::Instance()) {
         manager->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
     }
     gameplay.Init();

@@ -7,8 +7,10 @@
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/serialize/Template.h"
 #include "engine/ui/RawImage.h"
+#include "game/economy/Profile.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LevelHistory.h"
 #include "game/render/Cake.h"
 #include "game/render/CakeSurface.h"
 #include "tests/game/gameplay/GameplayRig.h"
@@ -128,6 +130,32 @@ TEST_F(LevelTest, PausingFreezesTheLevel) {
     gameplay->Resume();
     Frame();
     EXPECT_GT(steps[0]->frames, frames);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, AWonLevelJoinsTheStateDumpWithItsMatchAndStepScores) {
+    Profile::Instance()->SetLevel(5);
+    AddSurface(2, {0, 5, -5});
+    level->GetSceneObject().SetName("Rosette");
+    level->Init(false);
+    EXPECT_EQ(LevelHistory::GameplaySection()["state"], "init");
+    gameplay->Play();
+    Frame();
+    ASSERT_TRUE(gameplay->IsWon());
+    const auto levels = LevelHistory::LevelsSection();
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]["level"], 5);
+    EXPECT_EQ(levels[0]["template"], "Rosette");
+    EXPECT_FLOAT_EQ(levels[0]["match"].get<float>(), 0.625f);
+    ASSERT_EQ(levels[0]["steps"].size(), 2u);
+    EXPECT_EQ(levels[0]["steps"][1]["type"], "Tavi.Testing.ScriptedStep");
+    EXPECT_FLOAT_EQ(levels[0]["steps"][1]["score"].get<float>(), 0.75f);
+    const auto state = LevelHistory::GameplaySection();
+    EXPECT_EQ(state["state"], "win");
+    EXPECT_EQ(state["template"], "Rosette");
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "game/gameplay/ControllerPort.h"
+
+#include "engine/render/Texture2D.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/gameplay/Level.h"
+#include "game/render/Cake.h"
+
+namespace Tavi {
+
+void ControllerPort::Install() {
+    static ControllerPort port;
+    GameplayPort::Use(&port);
+}
+
+bool ControllerPort::Exists() const {
+    return Gameplay::Instance() != nullptr;
+}
+
+void ControllerPort::Play() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->Play();
+}
+
+void ControllerPort::HideBoxProgress() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->HideBoxProgress();
+}
+
+void ControllerPort::HideUI() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->HideUI();
+}
+
+void ControllerPort::HideCompleteButton() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->HideCompleteButton();
+}
+
+bool ControllerPort::PutCakeInBox() {
+    Gameplay* gameplay = Gameplay::Instance();
+    return gameplay && gameplay->PutCakeInBox();
+}
+
+float ControllerPort::Match() const {
+    const Gameplay* gameplay = Gameplay::Instance();
+    const Level* level = gameplay ? gameplay->Level() : nullptr;
+    return level && level->Cake() ? level->Cake()->Match() : 0.0f;
+}
+
+Engine::Color ControllerPort::BackgroundColor() const {
+    const Gameplay* gameplay = Gameplay::Instance();
+    const Level* level = gameplay ? gameplay->Level() : nullptr;
+    return level ? level->BackgroundColor() : Level::DEFAULT_BACKGROUND;
+}
+
+void ControllerPort::GetTextureForResult() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->GetTextureForResult();
+}
+
+std::shared_ptr<Engine::Texture> ControllerPort::PreviewTexture() const {
+    const Gameplay* gameplay = Gameplay::Instance();
+    return gameplay ? gameplay->PreviewTexture() : nullptr;
+}
+
+std::shared_ptr<Engine::Texture> ControllerPort::DrawTexture() const {
+    const Gameplay* gameplay = Gameplay::Instance();
+    return gameplay ? gameplay->DrawTexture() : nullptr;
+}
+
+}  // namespace Tavi
