@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -106,6 +107,18 @@ bool Application::IsScreenshotFrame(std::uint64_t frame) const {
                options_.screenshotAt.end();
 }
 
+bool Application::SaveSeriesShot(std::uint64_t frame) const {
+    if (options_.screenshotDir.empty() || (frame + 1) % options_.screenshotEvery != 0)
+        return true;
+    std::error_code error;
+    std::filesystem::create_directories(options_.screenshotDir, error);
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame_%06llu.png",
+                  static_cast<unsigned long long>(frame + 1));
+    return RenderSystem::SaveScreenshot(
+        (std::filesystem::path(options_.screenshotDir) / name).string());
+}
+
 bool Application::RunFrames(World& world) {
     FramePacer pacer(options_.headless ? 0 : std::max(world.Clock().targetFrameRate, 0));
     double delta = options_.fixedDt > 0 ? options_.fixedDt : 1.0 / 60.0;
@@ -116,6 +129,8 @@ bool Application::RunFrames(World& world) {
         UpdateScreen();
         world.Tick(static_cast<float>(delta));
         if (IsScreenshotFrame(frame) && !RenderSystem::SaveScreenshot(options_.screenshotPath))
+            ok = false;
+        if (!SaveSeriesShot(frame))
             ok = false;
         context_->Present();
         const double measured = pacer.EndFrame(!context_->HasVsync());

@@ -30,6 +30,7 @@ private:
     static void Boot(Engine::World& world);
     bool RunFrames(Engine::World& world);
     bool IsScreenshotFrame(std::uint64_t frame) const;
+    bool SaveSeriesShot(std::uint64_t frame) const;
 
     Engine::AppOptions options_;
     std::unique_ptr<Engine::GraphicsContext> context_;

@@ -11,8 +11,12 @@ AppOptions& ActiveOptions() {
 }
 }  // namespace
 
-const AppOptions& AppOptions::Active() { return ActiveOptions(); }
-void AppOptions::SetActive(const AppOptions& options) { ActiveOptions() = options; }
+const AppOptions& AppOptions::Active() {
+    return ActiveOptions();
+}
+void AppOptions::SetActive(const AppOptions& options) {
+    ActiveOptions() = options;
+}
 
 std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     CLI::App app{"Frosting, a cake-decorating game", "frosting"};
@@ -29,7 +33,10 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     app.add_option("--screenshot", out.screenshotPath, "PNG written at the --screenshot-at frames");
     app.add_option("--screenshot-at", out.screenshotAt, "Frame numbers for --screenshot")
         ->expected(1, -1);
-    app.add_option("--screenshot-dir", out.screenshotDir, "Folder for screenshots of the bot");
+    app.add_option("--screenshot-dir", out.screenshotDir, "Folder for a series of screenshots");
+    app.add_option("--screenshot-every", out.screenshotEvery,
+                   "Frames between the pictures of --screenshot-dir")
+        ->check(CLI::Range(1, 1 << 30));
     app.add_option("--autoplay", out.autoplay, "Bot mode: perfect, random, ...");
     app.add_option("--levels", out.levels, "Stop after N won levels");
     app.add_option("--script", out.scriptPath, "File of scripted input events");

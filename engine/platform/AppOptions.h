@@ -22,6 +22,8 @@ struct AppOptions {
     std::string screenshotPath;
     std::vector<std::uint64_t> screenshotAt;
     std::string screenshotDir;
+    /// With a screenshot folder: a picture every this many frames.
+    std::uint64_t screenshotEvery = 120;
     std::string autoplay;
     int levels = 0;
     std::string scriptPath;
