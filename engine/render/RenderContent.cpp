@@ -6,6 +6,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderResources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
@@ -53,6 +54,7 @@ void RegisterRenderContent() {
         {"png"},
         [](const ResourceFile& file) -> std::shared_ptr<Texture> { return LoadTexture(file); });
     Resources::RegisterLoader<Sprite>({"png"}, &LoadSprite);
+    RenderResources::RegisterLoaders();
 }
 
 }  // namespace Engine

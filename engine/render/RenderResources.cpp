@@ -1,0 +1,164 @@
+#include "engine/render/RenderResources.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflector.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/serialize/JsonRecord.h"
+#include "engine/serialize/Resources.h"
+
+namespace Engine {
+
+namespace {
+
+struct MeshFile {
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<int> triangles;
+
+    void Reflect(Reflector& r) {
+        r.Field("vertices", vertices);
+        r.Field("normals", normals);
+        r.Field("uv", uv);
+        r.Field("colors", colors);
+        r.Field("triangles", triangles);
+    }
+};
+
+struct NamedColor {
+    std::string name;
+    Color value = Color::White();
+    void Reflect(Reflector& r) {
+        r.Field("name", name);
+        r.Field("value", value);
+    }
+};
+
+struct NamedFloat {
+    std::string name;
+    float value = 0;
+    void Reflect(Reflector& r) {
+        r.Field("name", name);
+        r.Field("value", value);
+    }
+};
+
+struct NamedVector {
+    std::string name;
+    Vector4 value{0};
+    void Reflect(Reflector& r) {
+        r.Field("name", name);
+        r.Field("value", value);
+    }
+};
+
+struct NamedTexture {
+    std::string name;
+    std::shared_ptr<Texture> texture;
+    Vector2 scale{1, 1};
+    Vector2 offset{0, 0};
+    void Reflect(Reflector& r) {
+        r.Field("name", name);
+        r.Field("texture", texture);
+        r.Field("scale", scale);
+        r.Field("offset", offset);
+    }
+};
+
+struct MaterialFile {
+    std::string shader;
+    int renderQueue = -1;
+    std::vector<NamedColor> colors;
+    std::vector<NamedFloat> floats;
+    std::vector<NamedVector> vectors;
+    std::vector<NamedTexture> textures;
+
+    void Reflect(Reflector& r) {
+        r.Field("shader", shader);
+        r.Field("renderQueue", renderQueue);
+        r.Field("colors", colors);
+        r.Field("floats", floats);
+        r.Field("vectors", vectors);
+        r.Field("textures", textures);
+    }
+};
+
+/// Lists that are shorter or longer than the vertices are dropped, as the mesh would.
+template <class T>
+bool Matches(const std::vector<T>& list, std::size_t vertices, const ResourceFile& file,
+             const char* name) {
+    if (list.empty() || list.size() == vertices)
+        return !list.empty();
+    Log::Warning(file.displayName + ": " + name + " do not match the vertices; left out");
+    return false;
+}
+
+std::shared_ptr<Mesh> LoadMesh(const ResourceFile& file) {
+    const std::optional<std::string> text = file.ReadAll();
+    MeshFile record;
+    if (!text || !JsonRecord::Read(*text, file.displayName, record))
+        return nullptr;
+    auto mesh = std::make_shared<Mesh>();
+    const std::size_t count = record.vertices.size();
+    mesh->SetVertices(record.vertices);
+    if (Matches(record.normals, count, file, "normals"))
+        mesh->SetNormals(record.normals);
+    if (Matches(record.uv, count, file, "uv"))
+        mesh->SetUv(record.uv);
+    if (Matches(record.colors, count, file, "colors"))
+        mesh->SetColors(record.colors);
+    mesh->SetTriangles(record.triangles);
+    if (record.normals.empty())
+        mesh->RecalculateNormals();
+    mesh->SetResourcePath(file.path);
+    return mesh;
+}
+
+std::shared_ptr<Material> LoadMaterial(const ResourceFile& file) {
+    const std::optional<std::string> text = file.ReadAll();
+    MaterialFile record;
+    if (!text || !JsonRecord::Read(*text, file.displayName, record))
+        return nullptr;
+    auto material = std::make_shared<Material>(Shader::Find(record.shader));
+    if (record.renderQueue >= 0)
+        material->SetRenderQueue(record.renderQueue);
+    for (const NamedColor& c : record.colors)
+        material->SetColor(c.name, c.value);
+    for (const NamedFloat& f : record.floats)
+        material->SetFloat(f.name, f.value);
+    for (const NamedVector& v : record.vectors)
+        material->SetVector(v.name, v.value);
+    for (const NamedTexture& t : record.textures) {
+        material->SetTexture(t.name, t.texture);
+        material->SetTextureScale(t.name, t.scale);
+        material->SetTextureOffset(t.name, t.offset);
+    }
+    material->SetResourcePath(file.path);
+    return material;
+}
+
+}  // namespace
+
+void RenderResources::RegisterLoaders() {
+    static const bool registered = [] {
+        Resources::RegisterLoader<Mesh>({"mesh.json"}, &LoadMesh);
+        Resources::RegisterLoader<Material>({"mat.json"}, &LoadMaterial);
+        return true;
+    }();
+    (void)registered;
+}
+
+std::string RenderResources::WriteMesh(const Mesh& mesh) {
+    MeshFile record{mesh.Vertices(), mesh.Normals(), mesh.Uv(), mesh.Colors(), mesh.Triangles()};
+    return JsonRecord::Write(record);
+}
+
+}  // namespace Engine
