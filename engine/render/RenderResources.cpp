@@ -1,8 +1,11 @@
 #include "engine/render/RenderResources.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
@@ -157,8 +160,26 @@ void RenderResources::RegisterLoaders() {
 }
 
 std::string RenderResources::WriteMesh(const Mesh& mesh) {
-    MeshFile record{mesh.Vertices(), mesh.Normals(), mesh.Uv(), mesh.Colors(), mesh.Triangles()};
-    return JsonRecord::Write(record);
+    // Compact, five decimals: mesh files are written by tools and read by the game.
+    const auto number = [](float value) { return std::round(value * 1e5f) / 1e5f; };
+    const auto list = [&](const auto& values, int components) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& value : values) {
+            nlohmann::json item = nlohmann::json::array();
+            for (int c = 0; c < components; ++c)
+                item.push_back(number(value[c]));
+            out.push_back(std::move(item));
+        }
+        return out;
+    };
+    nlohmann::ordered_json document;
+    document["vertices"] = list(mesh.Vertices(), 3);
+    document["normals"] = list(mesh.Normals(), 3);
+    document["uv"] = list(mesh.Uv(), 2);
+    if (!mesh.Colors().empty())
+        document["colors"] = list(mesh.Colors(), 4);
+    document["triangles"] = mesh.Triangles();
+    return document.dump() + "\n";
 }
 
 }  // namespace Engine

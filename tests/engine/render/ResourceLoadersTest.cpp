@@ -53,9 +53,12 @@ TEST_F(ResourceLoadersTest, MeshFileRoundTripsThroughTheWriter) {
     Write("Meshes/tri.mesh.json", RenderResources::WriteMesh(original));
     auto mesh = Resources::Load<Mesh>("Meshes/tri");
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(mesh->Vertices(), original.Vertices());
-    EXPECT_EQ(mesh->Uv(), original.Uv());
-    EXPECT_EQ(mesh->Normals(), original.Normals());
+    ASSERT_EQ(mesh->VertexCount(), 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(glm::distance(mesh->Vertices()[i], original.Vertices()[i]), 0, 1e-5);
+        EXPECT_NEAR(glm::distance(mesh->Normals()[i], original.Normals()[i]), 0, 1e-5);
+        EXPECT_NEAR(glm::distance(mesh->Uv()[i], original.Uv()[i]), 0, 1e-5);
+    }
     EXPECT_EQ(mesh->Triangles(), original.Triangles());
     EXPECT_EQ(mesh->ResourcePath(), "Meshes/tri");
 }

@@ -1,0 +1,165 @@
+#include "game/render/CakeMeshBuilder.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+#include "game/render/CakeShaders.h"
+
+namespace Tavi {
+
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace {
+
+constexpr int RIM_SEGMENTS = 10;
+constexpr int COLLIDER_SEGMENTS = 32;
+
+struct MeshData {
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+
+    int Add(const Vector3& p, const Vector3& n, const Vector2& t) {
+        vertices.push_back(p);
+        normals.push_back(n);
+        uv.push_back(t);
+        return static_cast<int>(vertices.size()) - 1;
+    }
+    /// A quad with a below b in one column and c below d in the next column round; clockwise
+    /// seen from outside.
+    void Quad(int a, int b, int c, int d) { triangles.insert(triangles.end(), {a, b, c, b, d, c}); }
+
+    std::shared_ptr<Engine::Mesh> Build() const {
+        auto mesh = std::make_shared<Engine::Mesh>();
+        mesh->SetVertices(vertices);
+        mesh->SetNormals(normals);
+        mesh->SetUv(uv);
+        mesh->SetTriangles(triangles);
+        return mesh;
+    }
+};
+
+/// Outward direction at fraction `t` of the way around (t = 0 faces -z, the camera's side).
+Vector3 Around(float t) {
+    const float a = t * 2 * Engine::Mathf::PI;
+    return {std::sin(a), 0, -std::cos(a)};
+}
+
+/// A band of rows from `bottom` to `top` around the axis: each row is a radius and a height
+/// with its normal in the plane of the axis (radial part, up part).
+struct Profile {
+    std::vector<Vector2> points;   // (radius, height)
+    std::vector<Vector2> normals;  // (outward, up)
+    std::vector<float> v;
+};
+
+void Revolve(MeshData& data, const Profile& profile, int segments, float uRepeat) {
+    const int first = static_cast<int>(data.vertices.size());
+    const int rows = static_cast<int>(profile.points.size());
+    for (int i = 0; i <= segments; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(segments);
+        const Vector3 out = Around(t);
+        for (int r = 0; r < rows; ++r) {
+            const Vector2 p = profile.points[r];
+            const Vector2 n = profile.normals[r];
+            data.Add(out * p.x + Vector3{0, p.y, 0},
+                     Engine::Vectors::Normalized(out * n.x + Vector3{0, n.y, 0}),
+                     {t * uRepeat, profile.v[r]});
+        }
+    }
+    for (int i = 0; i < segments; ++i) {
+        for (int r = 0; r + 1 < rows; ++r) {
+            const int a = first + i * rows + r;
+            const int next = a + rows;
+            data.Quad(a, a + 1, next, next + 1);
+        }
+    }
+}
+
+void Disc(MeshData& data, float radius, float y, int segments, bool facingUp, float v0, float v1) {
+    const Vector3 normal = facingUp ? Engine::Vectors::Up : Engine::Vectors::Down;
+    const int centre = data.Add({0, y, 0}, normal, {0.5f, (v0 + v1) / 2});
+    for (int i = 0; i <= segments; ++i) {
+        const Vector3 out = Around(static_cast<float>(i) / static_cast<float>(segments));
+        data.Add(out * radius + Vector3{0, y, 0}, normal,
+                 {0.5f + out.x * 0.5f, v0 + (0.5f + out.z * 0.5f) * (v1 - v0)});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int a = centre + 1 + i;
+        if (facingUp)
+            data.triangles.insert(data.triangles.end(), {centre, a + 1, a});
+        else
+            data.triangles.insert(data.triangles.end(), {centre, a, a + 1});
+    }
+}
+
+Profile Wall(float radius, float bottom, float top, float v0, float v1, int rows) {
+    Profile wall;
+    for (int r = 0; r <= rows; ++r) {
+        const float s = static_cast<float>(r) / static_cast<float>(rows);
+        wall.points.push_back({radius, bottom + (top - bottom) * s});
+        wall.normals.push_back({1, 0});
+        wall.v.push_back(v0 + (v1 - v0) * s);
+    }
+    return wall;
+}
+
+/// A rolled rim: a tube around the cake, its cross-section centred at (radius, height).
+Profile Rim(float radius, float height, float thickness) {
+    Profile rim;
+    const float v0 = CakeShaders::TOPPING_V;
+    for (int j = 0; j <= RIM_SEGMENTS; ++j) {
+        const float s = static_cast<float>(j) / static_cast<float>(RIM_SEGMENTS);
+        // From the inside bottom, out and over the top, back in.
+        const float a = -Engine::Mathf::PI * 0.75f + s * Engine::Mathf::PI * 1.75f;
+        const Vector2 n{std::cos(a), std::sin(a)};
+        rim.points.push_back(Vector2{radius, height} + n * thickness);
+        rim.normals.push_back(n);
+        rim.v.push_back(v0 + s);
+    }
+    return rim;
+}
+
+}  // namespace
+
+std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Body(const CakeShape& shape) {
+    MeshData data;
+    const float r = shape.radius;
+    const float h = shape.height;
+    Revolve(data, Wall(r, 0, h, 0, 0.999f, 4), shape.segments, 1);
+    Disc(data, r, h, shape.segments, true, 0, 0.999f);
+    const float rim = shape.rimRadius;
+    Revolve(data, Rim(r - rim * 0.35f, h, rim), shape.segments, 1);
+    Revolve(data, Rim(r + rim * 0.15f, rim * 0.7f, rim * 0.8f), shape.segments, 1);
+    return data.Build();
+}
+
+std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Board(const CakeShape& shape) {
+    MeshData data;
+    const float r = shape.radius + shape.boardMargin;
+    const float t = shape.boardThickness;
+    Revolve(data, Wall(r, -t, 0, 0, 1, 1), shape.segments, 1);
+    Disc(data, r, 0, shape.segments, true, 0, 1);
+    Disc(data, r, -t, shape.segments, false, 0, 1);
+    return data.Build();
+}
+
+std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Shadow(const CakeShape& shape) {
+    MeshData data;
+    Disc(data, (shape.radius + shape.boardMargin) * 1.35f, -shape.boardThickness - 0.005f,
+         shape.segments, true, 0, 1);
+    return data.Build();
+}
+
+std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Collider(const CakeShape& shape) {
+    MeshData data;
+    Revolve(data, Wall(shape.radius, 0, shape.height, 0, 1, 1), COLLIDER_SEGMENTS, 1);
+    Disc(data, shape.radius, shape.height, COLLIDER_SEGMENTS, true, 0, 1);
+    return data.Build();
+}
+
+}  // namespace Tavi

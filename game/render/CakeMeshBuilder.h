@@ -1,0 +1,38 @@
+#pragma once
+// The meshes of a round cake, built for the content baker (tools/cake_bake) that writes them
+// below assets/Meshes/Cakes/. The body stands on y = 0 with its axis on y; its side and top
+// carry the cake texture (v 0..1) and the rolled frosting rims around the top and bottom
+// edges carry the topping texture (v from CakeShaders::TOPPING_V, u once around the cake).
+
+#include <memory>
+
+namespace Engine {
+class Mesh;
+}
+
+namespace Tavi {
+
+struct CakeShape {
+    float radius = 1.5f;
+    float height = 1.2f;
+    /// Thickness of the rolled rims.
+    float rimRadius = 0.09f;
+    /// How far the board reaches beyond the cake.
+    float boardMargin = 0.45f;
+    float boardThickness = 0.12f;
+    int segments = 72;
+};
+
+class CakeMeshBuilder {
+public:
+    /// Side, top and the two frosting rims.
+    static std::shared_ptr<Engine::Mesh> Body(const CakeShape& shape);
+    /// The board under the cake, its top at y = 0.
+    static std::shared_ptr<Engine::Mesh> Board(const CakeShape& shape);
+    /// A soft round shadow on the table, just below the board: a disc mapped 0..1 across.
+    static std::shared_ptr<Engine::Mesh> Shadow(const CakeShape& shape);
+    /// A plain closed cylinder of the body's size, for touch ray casts.
+    static std::shared_ptr<Engine::Mesh> Collider(const CakeShape& shape);
+};
+
+}  // namespace Tavi
