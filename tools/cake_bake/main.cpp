@@ -1,19 +1,25 @@
 // Writes the baked cake and piping content below the assets folder:
 //   Meshes/Cakes/<Size>/{Body,Board,Shadow,Collider}.mesh.json for three cake sizes,
-//   Textures/Cake/{Frosting,Rope,Shadow}.png and Textures/Piping/{Guide,Band,Stripes,Centre}.png.
+//   Textures/Cake/{Frosting,Rope,Shadow}.png and Textures/Piping/{Guide,Band,Stripes,Centre}.png,
+//   Brushes/*.json: the shipped nozzles with their width curves.
 // Run it again after changing a builder: cake_bake [--assets <folder>]
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/AnimationCurve.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderResources.h"
 #include "game/render/CakeMeshBuilder.h"
+#include "game/tools/piping/BrushTipShapes.h"
 #include "tools/cake_bake/Pictures.h"
 
 namespace {
@@ -73,6 +79,82 @@ bool WritePictures(const fs::path& assets) {
     return ok;
 }
 
+double Rounded(float value) {
+    return std::round(static_cast<double>(value) * 1e4) / 1e4;
+}
+
+nlohmann::ordered_json Rounded(const Engine::Vector2& v) {
+    return {Rounded(v.x), Rounded(v.y)};
+}
+
+nlohmann::ordered_json SegmentsJson(const std::vector<Tavi::TipShapeSegment>& segments) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Tavi::TipShapeSegment& segment : segments) {
+        nlohmann::ordered_json points = nlohmann::ordered_json::array();
+        nlohmann::ordered_json normals = nlohmann::ordered_json::array();
+        for (const auto& p : segment.points)
+            points.push_back(Rounded(p));
+        for (const auto& n : segment.normals)
+            normals.push_back(Rounded(n));
+        nlohmann::ordered_json uvs = nlohmann::ordered_json::array();
+        for (float v : segment.uvs)
+            uvs.push_back(Rounded(v));
+        list.push_back({{"points", points}, {"normals", normals}, {"uvs", uvs}});
+    }
+    return list;
+}
+
+nlohmann::ordered_json CurveJson(const Engine::AnimationCurve& curve) {
+    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+    for (const Engine::Keyframe& k : curve.Keys()) {
+        keys.push_back({{"time", Rounded(k.time)},
+                        {"value", Rounded(k.value)},
+                        {"inTangent", Rounded(k.inTangent)},
+                        {"outTangent", Rounded(k.outTangent)}});
+    }
+    return {{"keys", keys}};
+}
+
+struct BrushContent {
+    const char* file;
+    const char* name;
+    std::vector<Tavi::TipShapeSegment> tip;
+    Engine::AnimationCurve width;
+    float twist;
+};
+
+/// A brush template: one object with the tip and the brush that uses it. Level authors copy
+/// the object below a piping step.
+bool WriteBrushes(const fs::path& assets) {
+    using Engine::AnimationCurve;
+    using Engine::Keyframe;
+    const AnimationCurve swell(
+        {Keyframe{0, 0.07f, 0, 0}, Keyframe{0.5f, 0.15f, 0, 0}, Keyframe{1, 0.07f, 0, 0}});
+    const BrushContent brushes[] = {
+        {"Round", "Round brush", Tavi::BrushTipShapes::Round(),
+         AnimationCurve::Constant(0, 1, 0.1f), 0},
+        {"RoundSwell", "Swelling round brush", Tavi::BrushTipShapes::Round(), swell, 0},
+        {"Star", "Star brush", Tavi::BrushTipShapes::Star(), AnimationCurve::Constant(0, 1, 0.14f),
+         0},
+        {"StarTwist", "Twisted star brush", Tavi::BrushTipShapes::Star(),
+         AnimationCurve::Constant(0, 1, 0.14f), 1.5f},
+        {"Ribbon", "Ribbon brush", Tavi::BrushTipShapes::Ribbon(),
+         AnimationCurve::Linear(0, 0.16f, 1, 0.1f), 0},
+    };
+    bool ok = true;
+    for (const BrushContent& b : brushes) {
+        nlohmann::ordered_json root;
+        root["name"] = b.name;
+        root["id"] = 1;
+        root["components"] = nlohmann::ordered_json::array(
+            {{{"type", "Tavi.BrushTip"}, {"fields", {{"segments", SegmentsJson(b.tip)}}}},
+             {{"type", "Tavi.Brush"},
+              {"fields", {{"tip", 1}, {"size", CurveJson(b.width)}, {"twist", Rounded(b.twist)}}}}});
+        ok &= WriteText(assets / "Brushes" / (std::string(b.file) + ".json"), root.dump(2) + "\n");
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +162,7 @@ int main(int argc, char** argv) {
     std::string assets = FROSTING_ASSETS_DIR;
     app.add_option("--assets", assets, "assets folder to write into");
     CLI11_PARSE(app, argc, argv);
-    const bool ok = WriteMeshes(assets) && WritePictures(assets);
+    const bool ok = WriteMeshes(assets) && WritePictures(assets) && WriteBrushes(assets);
     std::cout << (ok ? "baked into " : "could not write all of ") << assets << "\n";
     return ok ? 0 : 1;
 }

@@ -1,7 +1,11 @@
 #include "game/tools/piping/BrushConfig.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflector.h"
+#include "engine/serialize/Resources.h"
 
 namespace Tavi {
 
@@ -12,6 +16,12 @@ std::shared_ptr<BrushConfig>& Shared() {
 }
 
 std::shared_ptr<BrushConfig> Load() {
+    std::string problem;
+    auto loaded = std::dynamic_pointer_cast<BrushConfig>(
+        Engine::Resources::TryLoad(BrushConfig::RESOURCE_PATH, typeid(BrushConfig), &problem));
+    if (loaded)
+        return loaded;
+    Engine::Log::Warning("BrushConfig: " + problem + "; using the built-in settings");
     return std::make_shared<BrushConfig>();
 }
 }  // namespace

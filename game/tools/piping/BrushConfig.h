@@ -6,15 +6,11 @@
 #include <memory>
 
 #include "engine/core/AnimationCurve.h"
-#include "engine/core/Resource.h"
-
-namespace Engine {
-class Reflector;
-}
+#include "engine/serialize/DataAsset.h"
 
 namespace Tavi {
 
-class BrushConfig : public Engine::Resource {
+class BrushConfig : public Engine::DataAsset {
 public:
     static constexpr const char* RESOURCE_PATH = "BrushConfig";
 
@@ -53,7 +49,7 @@ public:
     /// `ScaleCuver` at t clamped to 0..1.
     float ScaleCuverTime(float t) const;
 
-    virtual void Reflect(Engine::Reflector& r);
+    void Reflect(Engine::Reflector& r) override;
 };
 
 }  // namespace Tavi

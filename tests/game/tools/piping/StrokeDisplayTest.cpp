@@ -13,6 +13,7 @@
 #include "game/geometry/Polyline.h"
 #include "game/tools/piping/Brush.h"
 #include "game/tools/piping/BrushConfig.h"
+#include "game/tools/piping/BrushTipShapes.h"
 #include "game/tools/piping/StrokeDisplay.h"
 #include "tests/game/tools/piping/PipingTestSupport.h"
 
@@ -114,6 +115,41 @@ TEST_F(StrokeDisplayTest, TrianglesFaceAwayFromTheCake) {
     }
     EXPECT_GT(outward, 0);
 }
+
+struct TipCase {
+    const char* name;
+    std::vector<TipShapeSegment> segments;
+    float twist;
+};
+
+class StrokeTipTest : public StrokeDisplayTest, public testing::WithParamInterface<TipCase> {};
+
+TEST_P(StrokeTipTest, EveryShippedTipFacesOutwardsAlongAPiece) {
+    brush = MakeBrush(GetParam().segments, GetParam().twist);
+    ring = brush->TipVertexCount();
+    auto mesh = Pipe({{0, 0}, {1, 0.3f}, {3, 0.5f}}, 0.2f, 2.5f, 1.5f);
+    ASSERT_NE(mesh, nullptr);
+    const auto& v = mesh->Vertices();
+    const auto& n = mesh->Normals();
+    const auto& t = mesh->Triangles();
+    int checked = 0;
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+        const Vector3 face = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+        if (glm::length(face) < 1e-9f)
+            continue;
+        ++checked;
+        EXPECT_GT(glm::dot(face, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]), 0)
+            << GetParam().name << " triangle " << i / 3;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tips, StrokeTipTest,
+                         testing::Values(TipCase{"round", BrushTipShapes::Round(), 0},
+                                         TipCase{"star", BrushTipShapes::Star(), 0},
+                                         TipCase{"twisted_star", BrushTipShapes::Star(), 1},
+                                         TipCase{"ribbon", BrushTipShapes::Ribbon(), 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CornerCase {
     float degrees;

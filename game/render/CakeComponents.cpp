@@ -1,0 +1,19 @@
+#include "game/render/CakeComponents.h"
+
+#include "engine/serialize/ComponentRegistry.h"
+#include "game/render/Cake.h"
+#include "game/render/CakeRenderer.h"
+#include "game/render/CakeShaders.h"
+#include "game/render/CakeSurface.h"
+
+namespace Tavi {
+
+void RegisterCakeComponents() {
+    auto& registry = Engine::ComponentRegistry::Instance();
+    registry.Register<Cake>();
+    registry.Register<CakeSurface>();
+    registry.Register<CakeRenderer>();
+    CakeShaders::Register();
+}
+
+}  // namespace Tavi

@@ -1,0 +1,34 @@
+#include "game/tools/piping/PipingComponents.h"
+
+#include "engine/serialize/ComponentRegistry.h"
+#include "engine/serialize/DataAsset.h"
+#include "game/tools/piping/Brush.h"
+#include "game/tools/piping/BrushConfig.h"
+#include "game/tools/piping/BrushTexture.h"
+#include "game/tools/piping/BrushTip.h"
+#include "game/tools/piping/Guideline.h"
+#include "game/tools/piping/PastryBag.h"
+#include "game/tools/piping/PastryHard.h"
+#include "game/tools/piping/PastrySkin.h"
+#include "game/tools/piping/PastrySoft.h"
+#include "game/tools/piping/PipingShaders.h"
+#include "game/tools/piping/StrokeDisplay.h"
+
+namespace Tavi {
+
+void RegisterPipingComponents() {
+    auto& registry = Engine::ComponentRegistry::Instance();
+    registry.Register<BrushTip>();
+    registry.Register<Brush>();
+    registry.Register<BrushTexture>();
+    registry.Register<Guideline>();
+    registry.Register<StrokeDisplay>();
+    registry.Register<PastryBag>();
+    registry.Register<PastrySkin>();
+    registry.Register<PastryHard>();
+    registry.Register<PastrySoft>();
+    Engine::RegisterDataAsset<BrushConfig>();
+    PipingShaders::Register();
+}
+
+}  // namespace Tavi
