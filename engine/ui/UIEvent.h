@@ -54,6 +54,8 @@ public:
             if (StillListening(entry))
                 entry.listener(args...);
         }
+        if (!*alive)
+            return;
         const std::vector<PersistentCall> authored = persistentCalls;
         for (const PersistentCall& call : authored) {
             if (!*alive)
