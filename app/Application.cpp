@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GraphicsContext.h"
@@ -101,6 +102,16 @@ void Application::Boot(World& world) {
     Tavi::GameManager::Instance();
 }
 
+bool Application::PlayInputScript(World& world) const {
+    if (options_.scriptPath.empty())
+        return true;
+    const std::optional<InputScript> script = InputScript::Load(options_.scriptPath);
+    if (!script)
+        return false;
+    script->Play(world);
+    return true;
+}
+
 bool Application::IsScreenshotFrame(std::uint64_t frame) const {
     return !options_.screenshotPath.empty() &&
            std::find(options_.screenshotAt.begin(), options_.screenshotAt.end(), frame) !=
@@ -162,6 +173,8 @@ int Application::Run() {
         ConfigureServices(world);
         Boot(world);
         ToastOverlay::Install();
+        if (!PlayInputScript(world))
+            exitCode = 1;
         if (!RunFrames(world))
             exitCode = 1;
         if (!options_.dumpStatePath.empty() && !StateDump::WriteTo(options_.dumpStatePath))

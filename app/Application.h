@@ -29,6 +29,8 @@ private:
     static void RegisterContent();
     static void Boot(Engine::World& world);
     bool RunFrames(Engine::World& world);
+    /// A missing or unreadable script fails the run (after a warning).
+    bool PlayInputScript(Engine::World& world) const;
     bool IsScreenshotFrame(std::uint64_t frame) const;
     bool SaveSeriesShot(std::uint64_t frame) const;
 

@@ -63,3 +63,19 @@ TEST(HeadlessRun, BadOptionsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessRun, InputScriptsArePlayedAndAMissingOneFailsTheRun) {
+    Testing::TempFolder data;
+    const auto script = data / "taps.txt";
+    std::ofstream(script) << "5 tap 270 480\n12 key escape press\n";
+    EXPECT_EQ(RunGame({"--headless", "--frames", "20", "--data-dir", data.Path().string(),
+                       "--script", script.string()}),
+              0);
+    EXPECT_NE(RunGame({"--headless", "--frames", "5", "--data-dir", data.Path().string(),
+                       "--script", (data / "missing.txt").string()}),
+              0);
+}
+
+}  // namespace
