@@ -1,4 +1,5 @@
-// Headless frame time of a scene of 200 lit meshes and 50 sprites at phone resolutions.
+// Headless frame time of a scene of 200 lit meshes, 50 sprites and a full screen of UI at
+// phone resolutions.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 using namespace Engine;
@@ -56,6 +62,41 @@ void BuildScene() {
     }
 }
 
+RectTransform* AddUIObject(const char* name, Transform& parent, Vector2 position, Vector2 size) {
+    SceneObject* object = SceneObject::Create(name, &parent);
+    object->SetLayer(5);
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+// What a game screen holds: panels, icons, labels and buttons over the whole canvas.
+void BuildUI() {
+    SceneObject* canvasObject = SceneObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    Transform& root = canvasObject->GetTransform();
+    for (int i = 0; i < 40; ++i) {
+        RectTransform* icon = AddUIObject(
+            "Icon", root, {-450.0f + (i % 8) * 128.0f, -800.0f + (i / 8) * 400.0f}, {110, 110});
+        icon->GetSceneObject().AddComponent<Image>()->SetColor(Color(0.9f, 0.6f, 0.7f, 0.9f));
+    }
+    for (int i = 0; i < 12; ++i) {
+        RectTransform* label = AddUIObject("Label", root, {0.0f, -880.0f + i * 160.0f}, {900, 120});
+        auto* text = label->GetSceneObject().AddComponent<Text>();
+        text->SetText("Level " + std::to_string(i + 1) + " - Perfect!");
+        text->SetFontSize(64);
+    }
+    for (int i = 0; i < 4; ++i) {
+        RectTransform* button =
+            AddUIObject("Button", root, {-390.0f + i * 260.0f, -700.0f}, {220, 160});
+        button->GetSceneObject().AddComponent<Image>()->SetColor(Color(0.5f, 0.8f, 0.9f, 1));
+        button->GetSceneObject().AddComponent<Button>();
+    }
+}
+
 void BM_HeadlessFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -68,6 +109,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
     World world;
     RenderSystem::Install(world);
     BuildScene();
+    BuildUI();
     for (auto _ : state) {
         world.Tick(1.0f / 60.0f);
         context->Present();
