@@ -5,9 +5,14 @@
 
 #include "sdk/AttributionService.h"
 #include "sdk/DependencyChecker.h"
+#include "sdk/LocalAds.h"
 #include "sdk/LocalAnalytics.h"
 #include "sdk/LocalRemoteConfig.h"
 #include "sdk/LocalSocial.h"
+
+namespace Engine {
+struct AppOptions;
+}
 
 namespace Sdk {
 
@@ -18,10 +23,15 @@ struct Services {
     std::unique_ptr<LocalSocial> social = std::make_unique<LocalSocial>();
     std::unique_ptr<DependencyChecker> dependencies = std::make_unique<DependencyChecker>();
     std::unique_ptr<AttributionService> attribution = std::make_unique<AttributionService>();
+    std::unique_ptr<LocalAds> ads = std::make_unique<LocalAds>();
 
     static Services& Get();
     /// Fresh stand-ins (tests).
     static void Reset();
+    /// Fresh stand-ins set up from the command line: the remote document and the network
+    /// switch, the test ad network's overrides and seed, and the event journals in the data
+    /// folder.
+    static void Configure(const Engine::AppOptions& options);
 };
 
 }  // namespace Sdk

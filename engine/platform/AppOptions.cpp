@@ -48,6 +48,17 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
            "--network", [&](const std::string& v) { networkOn = v != "off"; }, "on or off")
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--language", out.language, "Language name, e.g. English");
+    const auto optionalNumber = [&app](const char* name, std::optional<double>& field, double max,
+                                       const char* help) {
+        app.add_option_function<double>(
+               name, [&field](double v) { field = v; }, help)
+            ->check(CLI::Range(0.0, max));
+    };
+    optionalNumber("--ad-load-delay", out.adLoadDelay, 60.0, "Seconds a test ad takes to load");
+    optionalNumber("--ad-fill-rate", out.adFillRate, 1.0, "Share of test ad loads that fill");
+    optionalNumber("--ad-failure-rate", out.adFailureRate, 1.0, "Share of test ad shows that fail");
+    optionalNumber("--ad-auto-close", out.adAutoClose, 600.0,
+                   "Full-screen test ads close themselves after S seconds");
     app.add_option("--assets", out.assetsDir, "Folder of the authored content");
     try {
         app.parse(argc, argv);

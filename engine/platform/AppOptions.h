@@ -31,6 +31,12 @@ struct AppOptions {
     std::string remoteConfig;
     bool networkOff = false;
     std::string language;
+    // The test ad network; unset values come from the remote configuration or its defaults.
+    std::optional<double> adLoadDelay;
+    std::optional<double> adFillRate;
+    std::optional<double> adFailureRate;
+    /// Full-screen test ads close themselves after this many seconds (unattended runs).
+    std::optional<double> adAutoClose;
     std::string assetsDir;
 
     /// Parses argv; on --help or an error, returns the exit code to leave with.

@@ -9,6 +9,7 @@
 #include "engine/platform/MainThreadDispatcher.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/Preference.h"
+#include "game/services/Ads.h"
 #include "sdk/Services.h"
 
 namespace Tavi {
@@ -149,6 +150,8 @@ void Config::OnFetchEnded() {
         preference->SetMusicToDefault();
     if (EventManager* bus = EventManager::Instance())
         bus->Annouce(EventType::ConfigsLoaded);
+    if (Ads* ads = Ads::Instance())
+        ads->Init(adAppKey);
 }
 
 void Config::ReadValues() {
