@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppOptions.h"
 #include "sdk/Services.h"
 #include "sdk/TestAdOverlay.h"
 
@@ -55,7 +56,9 @@ void Call(const std::function<void(Args...)>& callback, Given&&... args) {
 
 }  // namespace
 
-LocalAds::LocalAds() : LocalAds(Settings{}, Overrides{}) {}
+LocalAds::LocalAds() : LocalAds(Settings{}, Overrides{}) {
+    useCommandLine_ = true;
+}
 
 LocalAds::LocalAds(Settings settings, Overrides overrides)
     : settings_(settings),
@@ -86,6 +89,14 @@ void LocalAds::Init(const std::string& appKey) {
     if (appKey.empty())
         Engine::Log::Warning("test ads: initialised without an app key");
     appKey_ = appKey;
+    if (useCommandLine_) {
+        const Engine::AppOptions& options = Engine::AppOptions::Active();
+        overrides_ = {.loadDelaySeconds = options.adLoadDelay,
+                      .fillRate = options.adFillRate,
+                      .showFailureRate = options.adFailureRate,
+                      .autoCloseSeconds = options.adAutoClose};
+        random_.seed(options.seed);
+    }
     ApplyRemoteSettings();
     ApplyOverrides();
     AttachOverlay();

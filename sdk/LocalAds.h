@@ -42,10 +42,10 @@ public:
     };
     /// Values from the command line; they win over the remote configuration.
     struct Overrides {
-        std::optional<double> loadDelaySeconds;
-        std::optional<double> fillRate;
-        std::optional<double> showFailureRate;
-        std::optional<double> autoCloseSeconds;
+        std::optional<double> loadDelaySeconds = std::nullopt;
+        std::optional<double> fillRate = std::nullopt;
+        std::optional<double> showFailureRate = std::nullopt;
+        std::optional<double> autoCloseSeconds = std::nullopt;
     };
     enum class View { None, Interstitial, RewardedVideo };
 
@@ -56,6 +56,7 @@ public:
     static constexpr const char* KEY_SHOW_FAILURE_RATE = "test_ads_show_failure_rate";
     static constexpr const char* KEY_REWARDED_SECONDS = "test_ads_rewarded_seconds";
 
+    /// Overrides and seed from the command line the game runs with, read at Init.
     LocalAds();
     LocalAds(Settings settings, Overrides overrides);
     ~LocalAds() override;
@@ -127,6 +128,7 @@ private:
 
     Settings settings_;
     Overrides overrides_;
+    bool useCommandLine_ = false;
     AdsCallbacks callbacks_;
     std::mt19937_64 random_;
     std::string advertiserId_;

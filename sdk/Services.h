@@ -10,10 +10,6 @@
 #include "sdk/LocalRemoteConfig.h"
 #include "sdk/LocalSocial.h"
 
-namespace Engine {
-struct AppOptions;
-}
-
 namespace Sdk {
 
 struct Services {
@@ -28,10 +24,6 @@ struct Services {
     static Services& Get();
     /// Fresh stand-ins (tests).
     static void Reset();
-    /// Fresh stand-ins set up from the command line: the remote document and the network
-    /// switch, the test ad network's overrides and seed, and the event journals in the data
-    /// folder.
-    static void Configure(const Engine::AppOptions& options);
 };
 
 }  // namespace Sdk

@@ -1,6 +1,8 @@
 #include "sdk/TestAdOverlay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "sdk/LocalAds.h"
 
 namespace Sdk {
@@ -33,6 +36,19 @@ Engine::Image* NewImage(const char* name, Engine::Transform& parent, const Place
     auto* image = object->AddComponent<Engine::Image>();
     image->SetColor(color);
     return image;
+}
+
+Engine::Text* NewLabel(const char* name, Engine::Transform& parent, std::string text, int size,
+                       const Engine::Color& color) {
+    Engine::SceneObject* object = Engine::SceneObject::Create(name, &parent);
+    object->AddComponent<Engine::RectTransform>()->StretchToParent();
+    auto* label = object->AddComponent<Engine::Text>();
+    label->SetText(std::move(text));
+    label->SetFontSize(size);
+    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    label->SetColor(color);
+    label->SetRaycastTarget(false);
+    return label;
 }
 
 template <class Action>
@@ -88,9 +104,16 @@ void TestAdOverlay::Build() {
     countdown->SetType(Engine::Image::Type::Filled);
     countdown->SetFillMethod(Engine::FillMethod::Horizontal);
     countdown->SetRaycastTarget(false);
+    const Engine::Color ink{0.1f, 0.1f, 0.12f, 1.0f};
+    title = NewLabel("Title", picture->GetTransform(), "", 72, ink);
+    NewLabel("Cross", closeButton->GetTransform(), "X", 64, ink);
+    seconds = NewLabel("Seconds", countdown->GetTransform(), "", 40, Engine::Color::White());
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(&seconds->GetTransform()))
+        rect->SetAnchoredPosition({0.0f, 56.0f});
     banner = NewImage("Banner", root,
                       {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .pivot = {0.5f, 0.0f}},
                       {0.2f, 0.45f, 0.85f, 1.0f});
+    NewLabel("Caption", banner->GetTransform(), "Test banner", 40, Engine::Color::White());
 
     Engine::Ref<TestAdOverlay> self = this;
     OnClick(*closeButton, [self] {
@@ -133,12 +156,17 @@ void TestAdOverlay::Mirror(LocalAds& ads) {
     if (picture)
         picture->SetColor(rewarded ? Engine::Color{0.55f, 0.85f, 0.95f, 1.0f}
                                    : Engine::Color{0.98f, 0.74f, 0.35f, 1.0f});
+    if (title)
+        title->SetText(rewarded ? "Test rewarded video" : "Test interstitial");
     if (countdown) {
         countdown->GetSceneObject().SetActive(rewarded);
         const double total = ads.ActiveSettings().rewardedSeconds;
         const double left = ads.RewardedSecondsLeft();
         countdown->SetFillAmount(
             total > 0 ? static_cast<float>(std::clamp(1.0 - left / total, 0.0, 1.0)) : 1.0f);
+        if (seconds)
+            seconds->SetText(left > 0.0 ? std::to_string(static_cast<int>(std::ceil(left)))
+                                        : std::string("Reward earned"));
     }
     if (banner) {
         banner->GetSceneObject().SetActive(ads.BannerVisible());

@@ -13,6 +13,7 @@ namespace Engine {
 class Image;
 class RectTransform;
 class SceneObject;
+class Text;
 }  // namespace Engine
 
 namespace Sdk {
@@ -32,6 +33,8 @@ public:
     Engine::Image* AdPicture() const { return picture.Get(); }
     Engine::Image* Banner() const { return banner.Get(); }
     Engine::Image* CountdownBar() const { return countdown.Get(); }
+    Engine::Text* Title() const { return title.Get(); }
+    Engine::Text* SecondsLeft() const { return seconds.Get(); }
     bool FullScreenVisible() const;
 
 protected:
@@ -49,6 +52,8 @@ private:
     Engine::Ref<Engine::Image> closeButton;
     Engine::Ref<Engine::Image> countdown;
     Engine::Ref<Engine::Image> banner;
+    Engine::Ref<Engine::Text> title;
+    Engine::Ref<Engine::Text> seconds;
 };
 
 }  // namespace Sdk

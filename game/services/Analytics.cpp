@@ -3,10 +3,36 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
 #include "game/framework/GameManager.h"
 #include "sdk/Services.h"
 
 namespace Tavi {
+
+Analytics::~Analytics() {
+    for (const int id : {analyticsDumpId, userPropertiesDumpId}) {
+        if (id != 0)
+            Engine::StateDump::Remove(id);
+    }
+}
+
+// What the services received, from their journals, and what still waits here.
+void Analytics::Awake() {
+    Engine::Ref<Analytics> self = this;
+    analyticsDumpId = Engine::StateDump::Register("analytics", [self] {
+        Sdk::Services& services = Sdk::Services::Get();
+        return nlohmann::ordered_json{
+            {"events", services.analytics->Journal().Records()},
+            {"social", services.social->Journal().Records()},
+            {"pendingAnalytics", self ? self->PendingAnalyticsCount() : 0},
+            {"pendingSocial", self ? self->PendingSocialCount() : 0}};
+    });
+    userPropertiesDumpId = Engine::StateDump::Register("userProperties", [] {
+        const Sdk::LocalAnalytics& analytics = *Sdk::Services::Get().analytics;
+        return nlohmann::ordered_json{{"userId", analytics.UserId()},
+                                      {"properties", analytics.UserProperties()}};
+    });
+}
 
 bool Analytics::AnalyticsReady() {
     return GameManager::RemoteServicesOK();

@@ -26,6 +26,8 @@ struct PendingSocialEvent {
 
 class Analytics : public Singleton<Analytics> {
 public:
+    ~Analytics() override;
+
     void LogEvent(const std::string& name);
     void LogEvent(const std::string& name, const std::string& paramName,
                   const std::string& paramValue);
@@ -34,6 +36,7 @@ public:
     std::size_t PendingSocialCount() const { return pendingSocialEvents.size(); }
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
@@ -43,6 +46,8 @@ private:
 
     std::deque<PendingAnalyticsEvent> pendingAnalyticsEvents;
     std::deque<PendingSocialEvent> pendingSocialEvents;
+    int analyticsDumpId = 0;
+    int userPropertiesDumpId = 0;
 };
 
 }  // namespace Tavi

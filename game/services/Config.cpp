@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/Preference.h"
@@ -107,8 +108,41 @@ std::string_view Config::DefaultAdAppKey() {
     return FROSTING_DEFAULT_AD_APP_KEY;
 }
 
+Config::~Config() {
+    if (dumpId != 0)
+        Engine::StateDump::Remove(dumpId);
+}
+
 void Config::Awake() {
     adAppKey = std::string(DefaultAdAppKey());
+    Engine::Ref<Config> self = this;
+    dumpId = Engine::StateDump::Register(
+        "config", [self] { return self ? self->DumpState() : nlohmann::ordered_json::object(); });
+}
+
+nlohmann::ordered_json Config::DumpState() const {
+    return {
+        {"DrawSpeed", DrawSpeed()},
+        {"SprinkleDelay", SprinkleDelay()},
+        {"CharacterDelay", CharacterDelay},
+        {"SkinPrices", SkinPrices},
+        {"Initialized", initialized},
+        {"AdAppKey", adAppKey},
+        {"InterstitialCappingTime", interstitialCappingTime},
+        {"FirstInterstitialCappingTime", firstInterstitialCappingTime},
+        {"InterstitialRewardedVideoCappingTime", interstitialRewardedVideoCappingTime},
+        {"InterstitialAsRewadedVideo", interstitialAsRewadedVideo},
+        {"GamesForInterstitial", gamesForInterstitial},
+        {"GamesForRating", gamesForRating},
+        {"BannerEnabled", bannerEnabled},
+        {"DefaultMusic", defaultMusic},
+        {"NewLevelDesign", newLevelDesign},
+        {"MiniXPromoWidth", miniXPromoWidth},
+        {"MiniXPromoHeight", miniXPromoHeight},
+        {"MiniXPromoStartHour", miniXPromoStartHour},
+        {"MiniXPromoConfigUrl", miniXPromoConfigUrl},
+        {"MiniXPromoConfigVersion", miniXPromoConfigVersion},
+    };
 }
 
 void Config::Init() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "game/framework/Singleton.h"
 
 namespace Tavi {
@@ -23,6 +25,8 @@ public:
     static constexpr std::string_view AD_APP_KEY_REMOTE_NAME = "ironsource_id_android";
     /// The build's default ad app key.
     static std::string_view DefaultAdAppKey();
+
+    ~Config() override;
 
     /// Registers the defaults and starts the fetch (once, when the remote services are up).
     void Init();
@@ -50,6 +54,8 @@ public:
     /// Whether the hours component (0-23) of the time since the first open has reached the
     /// start hour; a negative start hour never enables the widget.
     static bool MiniXPromoEnabledAt(int startHour, long long secondsSinceFirstOpen);
+    /// Every fixed and remote-backed value in force (the state dump's "config").
+    nlohmann::ordered_json DumpState() const;
 
 protected:
     void Awake() override;
@@ -74,6 +80,7 @@ private:
     std::string miniXPromoConfigUrl;
     int miniXPromoConfigVersion = 0;
     bool initialized = false;
+    int dumpId = 0;
 };
 
 }  // namespace Tavi
