@@ -148,12 +148,28 @@ std::shared_ptr<Material> LoadMaterial(const ResourceFile& file) {
     return material;
 }
 
+struct ShaderFile {
+    std::string shader;
+    void Reflect(Reflector& r) { r.Field("shader", shader); }
+};
+
+// Shaders are compiled in code and registered by name; a shader file only names one, so
+// authored components can refer to it by resource path.
+std::shared_ptr<Shader> LoadShader(const ResourceFile& file) {
+    const std::optional<std::string> text = file.ReadAll();
+    ShaderFile record;
+    if (!text || !JsonRecord::Read(*text, file.displayName, record))
+        return nullptr;
+    return Shader::Find(record.shader);
+}
+
 }  // namespace
 
 void RenderResources::RegisterLoaders() {
     static const bool registered = [] {
         Resources::RegisterLoader<Mesh>({"mesh.json"}, &LoadMesh);
         Resources::RegisterLoader<Material>({"mat.json"}, &LoadMaterial);
+        Resources::RegisterLoader<Shader>({"shader.json"}, &LoadShader);
         return true;
     }();
     (void)registered;

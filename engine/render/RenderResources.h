@@ -7,6 +7,7 @@
 //                                                             named colours, floats, vectors
 //                                                             and textures with scale and
 //                                                             offset)
+//   shaders   "Shaders/Cream"  -> Shaders/Cream.shader.json  ({"shader": registered name})
 
 #include <string>
 

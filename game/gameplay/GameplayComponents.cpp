@@ -12,6 +12,9 @@
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelHistory.h"
 #include "game/gameplay/Tutorial.h"
+#include "game/render/GradientBackground.h"
+#include "game/render/ShadowCaster.h"
+#include "game/render/SimpleShadowCaster.h"
 
 namespace Tavi {
 
@@ -48,6 +51,10 @@ void RegisterGameplayComponents() {
     registry.Register<KeyGroup>();
     registry.Register<KeySlot>();
     registry.Register<Key>();
+    // The backdrop and shadows of the gameplay scene.
+    registry.Register<GradientBackground>();
+    registry.Register<ShadowCaster>();
+    registry.Register<SimpleShadowCaster>();
     RegisterHandlers();
     ControllerPort::Install();
     LevelHistory::RegisterDumpSections();

@@ -8,6 +8,7 @@
 #include "game/economy/Profile.h"
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/Gameplay.h"
+#include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 
 namespace Tavi {
@@ -31,6 +32,8 @@ void GameplayScene::Restart(int i) {
         profile->SetLevel(profile->Level() + i);
         profile->RequestSave();
     }
+    if (Ads* ads = Ads::Instance())
+        ads->SetInterstitialAllowed(true);
     Reload();
 }
 
@@ -46,6 +49,14 @@ void GameplayScene::Skip() {
     const Profile* profile = Profile::Instance();
     if (Analytics* analytics = Analytics::Instance())
         analytics->LogEvent("level_" + std::to_string(profile ? profile->Level() : 1) + "_skip");
+    Ads* ads = Ads::Instance();
+    if (!ads)
+        return;
+    ads->ShowRewardedVideo("gameplay_skip",
+                           [self = Engine::Ref<GameplayScene>(this)](RewardedVideoState result) {
+                               if (result == RewardedVideoState::Watched && self)
+                                   self->Next();
+                           });
 }
 
 void GameplayScene::AutoScreenShot() {

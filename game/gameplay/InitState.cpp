@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "engine/serialize/Resources.h"
+#include "engine/tween/Tweens.h"
 #include "game/economy/Profile.h"
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/screens/UIGlobal.h"
+#include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 
 namespace Tavi {
@@ -32,6 +35,27 @@ void InitState::Enter() {
     const int level = profile ? profile->Level() : 1;
     if (Analytics* analytics = Analytics::Instance())
         analytics->LogEvent("level_" + std::to_string(level) + "_start");
+    // Templates of the previous level are no longer referenced by anything.
+    Engine::Resources::UnloadUnusedAssets();
+    if (Ads* ads = Ads::Instance())
+        ads->LoadBanner();
+    StartBanner(level);
+}
+
+void InitState::StartBanner(int level) {
+    const BannerPlan plan = BannerFor(level);
+    if (!plan.show)
+        return;
+    auto show = [] {
+        if (Ads* ads = Ads::Instance())
+            ads->ShowBanner();
+    };
+    if (plan.delay <= 0.0f) {
+        show();
+        return;
+    }
+    // A timer of its own, not tied to this state or scene: it fires even after the level.
+    Engine::Tweens::DelayedCall(plan.delay, show);
 }
 
 }  // namespace Tavi

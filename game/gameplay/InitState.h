@@ -26,6 +26,8 @@ public:
     const char* Name() const override { return "init"; }
 
 private:
+    static void StartBanner(int level);
+
     Gameplay& gameplay;
 };
 

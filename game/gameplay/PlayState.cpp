@@ -2,10 +2,19 @@
 
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/Level.h"
+#include "game/services/Ads.h"
 
 namespace Tavi {
 
+namespace {
+void AllowInterstitials(bool allowed) {
+    if (Ads* ads = Ads::Instance())
+        ads->SetInterstitialAllowed(allowed);
+}
+}  // namespace
+
 void PlayState::Enter() {
+    AllowInterstitials(false);
     DriveLevel();
 }
 
@@ -13,7 +22,9 @@ void PlayState::Execute() {
     DriveLevel();
 }
 
-void PlayState::Exit() {}
+void PlayState::Exit() {
+    AllowInterstitials(true);
+}
 
 void PlayState::DriveLevel() {
     if (Level* level = gameplay.Level())

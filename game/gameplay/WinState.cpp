@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/audio/SoundManager.h"
 #include "game/economy/Profile.h"
 #include "game/economy/Statistics.h"
 #include "game/framework/Preference.h"
@@ -18,6 +19,8 @@ void WinState::Enter() {
     const int level = profile ? profile->Level() : 1;
     if (Analytics* analytics = Analytics::Instance())
         analytics->LogEvent("level_" + std::to_string(level) + "_complete");
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlaySFX("success");
     if (statistics) {
         statistics->CollectKey(level);
         statistics->SetPlayCount(statistics->PlayCount() + 1);

@@ -1,6 +1,7 @@
 #include "game/tools/piping/PastrySoft.h"
 
 #include "engine/core/Reflector.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
