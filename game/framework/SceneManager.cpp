@@ -4,11 +4,11 @@
 
 #include "engine/core/EngineScene.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/Popup.h"
@@ -47,6 +47,31 @@ void SceneManager::Awake() {
     popupNode = &Engine::SceneObject::Create("popups", &self)->GetTransform();
     SizeBannerStrip();
     AdoptLoadedScreens();
+    Engine::Ref<SceneManager> manager = this;
+    dumpId = Engine::StateDump::Register("screens", [manager] {
+        return manager ? manager->DumpState() : nlohmann::ordered_json::object();
+    });
+}
+
+SceneManager::~SceneManager() {
+    if (dumpId != 0)
+        Engine::StateDump::Remove(dumpId);
+}
+
+nlohmann::ordered_json SceneManager::DumpState() const {
+    const auto names = [](const std::vector<SceneBase*>& screens) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const SceneBase* screen : screens) {
+            const bool named = screen->Id() != SceneID::END;
+            list.push_back(named ? SceneNames::GetSceneName(screen->Id())
+                                 : screen->GetSceneObject().Name());
+        }
+        return list;
+    };
+    return {{"scenes", names(VisibleScenes())},
+            {"popups", names(VisiblePopups())},
+            {"pendingRequests", actions.size()},
+            {"busy", IsBusy()}};
 }
 
 void SceneManager::OnDisable() {
@@ -62,16 +87,10 @@ void SceneManager::SizeBannerStrip() {
     if (!config || !config->BannerEnabled())
         return;
     Engine::Transform* strip = bannerShield->GetTransform().GetChild(0);
-    auto* rect = dynamic_cast<Engine::RectTransform*>(strip);
-    if (!rect)
-        return;
-    // The strip is sized in screen pixels; its canvas scales every unit to pixels.
-    const Engine::Canvas* canvas = rect->GetComponentInParent<Engine::Canvas>();
-    const float pixelsPerUnit =
-        canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
-    const Engine::Vector2 pixels{static_cast<float>(Engine::Screen::Width()),
-                                 Engine::Screen::Dpi() / 160.0f * 50.0f};
-    rect->SetSizeDelta(pixels / pixelsPerUnit);
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(strip)) {
+        rect->SetSizeDelta(
+            {static_cast<float>(Engine::Screen::Width()), Engine::Screen::Dpi() / 160.0f * 50.0f});
+    }
 }
 
 void SceneManager::AdoptLoadedScreens() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Ref.h"
 #include "game/framework/SceneBase.h"
 #include "game/framework/Singleton.h"
@@ -67,6 +69,8 @@ public:
         std::any data;
     };
 
+    ~SceneManager() override;
+
     static bool Initialized();
 
     // Requests: each only enqueues.
@@ -103,6 +107,8 @@ public:
     std::vector<SceneBase*> VisibleScenes() const;
     std::vector<SceneBase*> VisiblePopups() const;
     bool IsBusy() const { return action != nullptr; }
+    /// Shown scenes bottom to top, then the popups (the state dump's "screens").
+    nlohmann::ordered_json DumpState() const;
     std::size_t PendingCount() const { return actions.size(); }
     Engine::Transform* SceneNode() const { return sceneNode.Get(); }
     Engine::Transform* PopupNode() const { return popupNode.Get(); }
@@ -146,6 +152,7 @@ private:
     std::deque<std::unique_ptr<Action>> actions;
     std::map<std::string, Engine::Ref<SceneBase>> scenes;
     int sceneLoadedListener = 0;
+    int dumpId = 0;
 };
 
 }  // namespace Tavi

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/framework/Popup.h"
@@ -133,6 +134,17 @@ TEST_F(SceneManagerTest, OpenedScreenMovesUnderTheManagerAndItsEngineSceneIsUnlo
     EXPECT_EQ(home->Id(), SceneID::Home);
     EXPECT_EQ(world.GetSceneByName("Home"), nullptr);
     EXPECT_EQ(journal, (Names{"Home.Init(hello)", "Home.In"}));
+}
+
+TEST_F(SceneManagerTest, TheStateDumpListsShownScenesBottomToTopThenPopups) {
+    manager->OpenScene(SceneID::Gameplay);
+    manager->OpenScene(SceneID::Home);
+    manager->OpenPopup(SceneID::Settings);
+    Frames(20);
+    const auto screens = StateDump::Collect()["screens"];
+    EXPECT_EQ(screens["scenes"], nlohmann::ordered_json({"Gameplay", "Home"}));
+    EXPECT_EQ(screens["popups"], nlohmann::ordered_json({"Settings"}));
+    EXPECT_EQ(screens["pendingRequests"], 0);
 }
 
 TEST_F(SceneManagerTest, CloseRequestedInTheSameFrameWaitsForTheInAnimation) {
