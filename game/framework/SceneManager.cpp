@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/Popup.h"
@@ -87,10 +88,16 @@ void SceneManager::SizeBannerStrip() {
     if (!config || !config->BannerEnabled())
         return;
     Engine::Transform* strip = bannerShield->GetTransform().GetChild(0);
-    if (auto* rect = dynamic_cast<Engine::RectTransform*>(strip)) {
-        rect->SetSizeDelta(
-            {static_cast<float>(Engine::Screen::Width()), Engine::Screen::Dpi() / 160.0f * 50.0f});
-    }
+    auto* rect = dynamic_cast<Engine::RectTransform*>(strip);
+    if (!rect)
+        return;
+    // The strip is sized in screen pixels; its canvas scales every unit to pixels.
+    const Engine::Canvas* canvas = rect->GetComponentInParent<Engine::Canvas>();
+    const float pixelsPerUnit =
+        canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+    const Engine::Vector2 pixels{static_cast<float>(Engine::Screen::Width()),
+                                 Engine::Screen::Dpi() / 160.0f * 50.0f};
+    rect->SetSizeDelta(pixels / pixelsPerUnit);
 }
 
 void SceneManager::AdoptLoadedScreens() {
