@@ -96,17 +96,32 @@ ColliderRecord* ColliderAt(const btCollisionObject* object, int part, int index)
     return body->parts.front();
 }
 
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const btTransform& pose) {
+    const btQuaternion q = pose.getRotation();
+    return IsFinite(FromBullet(pose.getOrigin())) && std::isfinite(q.x()) && std::isfinite(q.y()) &&
+           std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+// Poses and scales that are not numbers become neutral ones, so Bullet never sees them.
 btTransform PoseOf(const Transform& t) {
-    return btTransform(ToBullet(t.Rotation()), ToBullet(t.Position()));
+    const btTransform pose(ToBullet(t.Rotation()), ToBullet(t.Position()));
+    return IsFinite(pose) ? pose : btTransform::getIdentity();
 }
 
 btTransform ColliderPose(const Collider& collider) {
     const Transform& t = collider.GetTransform();
-    return btTransform(ToBullet(t.Rotation()), ToBullet(t.TransformPoint(collider.ShapeCenter())));
+    const btTransform pose(ToBullet(t.Rotation()),
+                           ToBullet(t.TransformPoint(collider.ShapeCenter())));
+    return IsFinite(pose) ? pose : btTransform::getIdentity();
 }
 
 Vector3 AbsoluteScale(const Transform& t) {
-    return glm::abs(t.LossyScale());
+    const Vector3 scale = glm::abs(t.LossyScale());
+    return IsFinite(scale) ? scale : Vector3(1);
 }
 
 bool IsIdentity(const btTransform& t) {
@@ -114,8 +129,16 @@ bool IsIdentity(const btTransform& t) {
            t.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-5f;
 }
 
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+/// A transform that is not a number anywhere would poison the whole simulation.
+bool PlacedSanely(const Transform& t) {
+    const Quaternion q = t.Rotation();
+    if (IsFinite(t.Position()) && IsFinite(t.LossyScale()) && std::isfinite(q.w) &&
+        IsFinite(Vector3(q.x, q.y, q.z)))
+        return true;
+    Log::Warning("Physics: '" + t.Name() +
+                 "' has a position, rotation or scale that is not a "
+                 "finite number; its collider stays where it was");
+    return false;
 }
 
 /// Unity-style drag (v /= 1 + drag dt each step) as Bullet's damping ((1 - d)^dt).
@@ -498,6 +521,8 @@ struct PhysicsSimulation : btOverlapFilterCallback {
         if (t.Version() == c.transformVersion || !c.object)
             return;
         c.transformVersion = t.Version();
+        if (!PlacedSanely(t))
+            return;
         if (AbsoluteScale(t) != c.scale) {
             BuildStandalone(c);
             return;
@@ -533,6 +558,10 @@ struct PhysicsSimulation : btOverlapFilterCallback {
         if (t.Version() == b.writtenVersion)
             return;
         // Moved by game code or by a parent.
+        if (!PlacedSanely(t)) {
+            b.writtenVersion = t.Version();
+            return;
+        }
         const btTransform pose = PoseOf(t);
         if (ColliderPlacementChanged(b, pose.inverse())) {
             BuildBody(b);

@@ -191,3 +191,22 @@ TEST_F(RigidbodyTest, FrozenRotationStaysUprightWhenHitOffCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RigidbodyTest, TransformsThatAreNotNumbersNeverReachTheSimulation) {
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20}, Motion::Static);
+    SceneObject* broken = Crate({0, 1, 0});
+    SceneObject* healthy = Crate({3, 1, 0});
+    Run(5);
+    LogCapture log;
+    broken->GetTransform().SetPosition({NAN, 1, 0});
+    SceneObject* born = Box("born", {INFINITY, 0, 0}, Vector3(1), Motion::Static);
+    Run(60);
+    EXPECT_GE(log.CountContaining(LogLevel::Warning, "not a finite number"), 1u);
+    EXPECT_NEAR(PositionOf(healthy).y, 0.25f, 0.01f);
+    EXPECT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}));
+    (void)born;
+}
+
+}  // namespace
