@@ -29,6 +29,7 @@
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
 #include "game/render/RenderShaders.h"
+#include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "sdk/Services.h"
 
@@ -79,6 +80,7 @@ void Application::RegisterContent() {
     Tavi::RegisterFrameworkComponents();
     Tavi::RegisterServicesComponents();
     Tavi::RegisterEconomyComponents();
+    Tavi::RegisterScreensComponents();
 }
 
 void Application::ConfigureServices(World& world) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the screens ask of the level being played. The game's own port speaks to the gameplay
-// scene's controller while one exists and does nothing otherwise; tests put a stand-in in its
-// place, so a screen can be tried without building a cake.
+// What the screens ask of the level being played. The base answers as if no level were being
+// played; the gameplay library installs the port that speaks to its controller, and tests
+// put a stand-in in its place, so a screen can be tried without building a cake.
 
 #include <memory>
 
@@ -36,9 +36,9 @@ public:
     virtual void DestroySprinklesOffCake();
     virtual void DestroySprinklesOnTable();
 
-    /// The stand-in in force, else the game's own port.
+    /// The port in force, else the base that answers "no level".
     static GameplayPort& Current();
-    /// Not owned; null restores the game's own port.
+    /// Not owned; null restores the base.
     static void Use(GameplayPort* port);
 };
 

@@ -1,0 +1,76 @@
+#include "game/screens/ScreensComponents.h"
+
+#include "engine/serialize/ComponentRegistry.h"
+#include "engine/ui/MethodRegistry.h"
+#include "game/screens/BurstAnimation.h"
+#include "game/screens/CustomToggle.h"
+#include "game/screens/LoopAnimator.h"
+#include "game/screens/PatrolBehavior.h"
+#include "game/screens/Rotate.h"
+#include "game/screens/RotateBehavior.h"
+#include "game/screens/RotateX.h"
+#include "game/screens/RoundItemView.h"
+#include "game/screens/SettingsUI.h"
+#include "game/screens/TextAnimation.h"
+#include "game/screens/TikTokBehavior.h"
+#include "game/screens/UIExit.h"
+#include "game/screens/UIGlobal.h"
+#include "game/screens/UIHome.h"
+#include "game/screens/UIProgress.h"
+#include "game/screens/UIRate.h"
+#include "game/screens/UISettings.h"
+
+namespace Tavi {
+
+namespace {
+
+void RegisterTypes() {
+    auto& registry = Engine::ComponentRegistry::Instance();
+    registry.Register<UIGlobal>();
+    registry.Register<UIHome>();
+    registry.Register<UIProgress>();
+    registry.Register<UISettings>();
+    registry.Register<SettingsUI>();
+    registry.Register<UIRate>();
+    registry.Register<UIExit>();
+    registry.Register<CustomToggle>();
+    registry.Register<Rotate>();
+    registry.Register<RotateX>();
+    registry.Register<RotateBehavior>();
+    registry.Register<PatrolBehavior>();
+    registry.Register<TikTokBehavior>();
+    registry.Register<TextAnimation>();
+    registry.Register<RoundItemView>();
+    registry.Register<LoopAnimator>();
+    registry.Register<BurstAnimation>();
+}
+
+void RegisterHandlers() {
+    auto& methods = Engine::MethodRegistry::Instance();
+    methods.Register("Rate", &UIHome::Rate);
+    methods.Register("Shop", &UIHome::Shop);
+    methods.Register("Settings", &UIHome::Settings);
+    methods.Register("ToggleSfx", &UISettings::ToggleSfx);
+    methods.Register("ToogleVibration", &UISettings::ToogleVibration);
+    methods.Register("RemoveAds", &UISettings::RemoveAds);
+    methods.Register("OpenSocialPage", &UISettings::OpenSocialPage);
+    methods.Register("Close", &UISettings::Close);
+    methods.Register("Toggle", &SettingsUI::Toggle);
+    methods.Register("Open", &SettingsUI::Open);
+    methods.Register("Close", &SettingsUI::Close);
+    methods.Register("Rate", &UIRate::Rate);
+    methods.Register("Close", &UIRate::Close);
+    methods.Register("Exit", &UIExit::Exit);
+    methods.Register("Back", &UIExit::Back);
+    methods.Register("Hide", &UIProgress::Hide);
+    methods.Register("SetProgress", &UIProgress::SetProgress);
+}
+
+}  // namespace
+
+void RegisterScreensComponents() {
+    RegisterTypes();
+    RegisterHandlers();
+}
+
+}  // namespace Tavi

@@ -1,0 +1,199 @@
+// The screens as the game loads them: scene files under assets/Scenes, built by the
+// serializer, opened through the screen stack, drawn by the real renderer.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/serialize/SceneFiles.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIComponents.h"
+#include "game/economy/EconomyComponents.h"
+#include "game/framework/FrameworkComponents.h"
+#include "game/framework/GameManager.h"
+#include "game/framework/SceneManager.h"
+#include "game/screens/ScreensComponents.h"
+#include "game/screens/UIGlobal.h"
+#include "game/screens/UIHome.h"
+#include "game/screens/UIRate.h"
+#include "game/screens/UISettings.h"
+#include "game/services/ServicesComponents.h"
+#include "sdk/Services.h"
+#include "tests/engine/render/RenderTestContext.h"
+#include "tests/game/screens/ScreensFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using Tavi::SceneID;
+
+class AuthoredScreensTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Engine::RegisterRenderContent();
+        Engine::RegisterUIComponents();
+        Tavi::RegisterFrameworkComponents();
+        Tavi::RegisterServicesComponents();
+        Tavi::RegisterEconomyComponents();
+        Tavi::RegisterScreensComponents();
+    }
+
+    void SetUp() override {
+        Engine::Testing::UseHeadlessScreen(1080, 1920);
+        Engine::DataFolder::SetPath(temp / "data");
+        Sdk::Services::Reset();
+        Sdk::Services::Get().analytics->SetAnalyticsCollectionEnabled(true);
+        Tavi::GameManager::SetRemoteServicesOK(true);
+        Tavi::GameplayPort::Use(&gameplay);
+        Engine::RenderSystem::Install(world);
+        Engine::InstallSceneFiles(world);
+        manager = Engine::SceneObject::Create("SceneManager")->AddComponent<Tavi::SceneManager>();
+        // The gameplay scene's camera stands behind every screen.
+        auto* camera = Engine::SceneObject::Create("Camera")->AddComponent<Engine::Camera>();
+        camera->SetBackgroundColor(Engine::Color::FromBytes(241, 225, 142));
+    }
+    void TearDown() override {
+        Engine::Input::ReleaseAll();
+        Tavi::GameplayPort::Use(nullptr);
+        Sdk::Services::Reset();
+        Engine::DataFolder::ResetPath();
+    }
+
+    void Seconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
+            world.Tick(1.0f / 60.0f);
+    }
+    template <class T>
+    T* Open(SceneID id, bool popup = false) {
+        if (popup)
+            manager->OpenPopup(id);
+        else
+            manager->OpenScene(id);
+        Seconds(1.0f);
+        return dynamic_cast<T*>(manager->GetLoadedScene(id));
+    }
+    /// Where a named object of a screen is on the screen.
+    static Engine::Vector2 CentreOf(Tavi::SceneBase& screen, const std::string& path) {
+        auto* rect = dynamic_cast<Engine::RectTransform*>(screen.GetTransform().Find(path));
+        EXPECT_NE(rect, nullptr) << path;
+        return rect ? rect->ScreenRect().Center() : Engine::Vector2(-1);
+    }
+    void Tap(Engine::Vector2 at) {
+        Engine::Input::InjectTouch(0, Engine::TouchPhase::Began, at);
+        world.Tick(1.0f / 60.0f);
+        Engine::Input::InjectTouch(0, Engine::TouchPhase::Ended, at);
+        world.Tick(1.0f / 60.0f);
+    }
+    /// Keeps a picture of the screen next to the test binary, to look at.
+    static void KeepScreenshot(const std::string& name) {
+        const std::filesystem::path folder =
+            std::filesystem::path(FROSTING_TEST_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(Engine::RenderSystem::SaveScreenshot((folder / (name + ".png")).string()));
+    }
+    std::vector<std::string> Events() const {
+        std::vector<std::string> names;
+        for (const auto& record : Sdk::Services::Get().analytics->Journal().Records())
+            names.push_back(record["event"]);
+        return names;
+    }
+    SceneID TopPopup() const {
+        auto popups = manager->VisiblePopups();
+        return popups.empty() ? SceneID::END : popups.back()->Id();
+    }
+
+    Testing::TempFolder temp;
+    Engine::World world;
+    Testing::FakeGameplay gameplay;
+    Tavi::SceneManager* manager = nullptr;
+};
+
+TEST_F(AuthoredScreensTest, EveryScreenLoadsCleanly) {
+    struct Screen {
+        SceneID id;
+        bool popup;
+    };
+    for (Screen screen : {Screen{SceneID::GlobalUI, false}, Screen{SceneID::Home, false},
+                          Screen{SceneID::Settings, true}, Screen{SceneID::Rate, true},
+                          Screen{SceneID::Exit, true}}) {
+        SCOPED_TRACE(Tavi::SceneNames::GetSceneName(screen.id));
+        Engine::LogCapture log;
+        Tavi::SceneBase* opened = Open<Tavi::SceneBase>(screen.id, screen.popup);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->Id(), screen.id);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
+        for (const std::string& line : log.Texts(Engine::LogLevel::Warning))
+            ADD_FAILURE() << line;
+        if (screen.popup) {
+            manager->ClosePopup();
+            Seconds(1.0f);
+        }
+    }
+}
+
+TEST_F(AuthoredScreensTest, TheHomeButtonsReachTheirHandlers) {
+    auto* home = Open<Tavi::UIHome>(SceneID::Home);
+    ASSERT_NE(home, nullptr);
+    KeepScreenshot("home");
+    Tap(CentreOf(*home, "Settings"));
+    Seconds(1.0f);
+    EXPECT_EQ(TopPopup(), SceneID::Settings);
+    KeepScreenshot("settings");
+    auto* settings = dynamic_cast<Tavi::UISettings*>(manager->GetLoadedScene(SceneID::Settings));
+    Tap(CentreOf(*settings, "Panel/Sound"));
+    EXPECT_EQ(Events(), std::vector<std::string>{"settings_sound_off"});
+    Tap(CentreOf(*settings, "Panel/Close"));
+    Seconds(1.0f);
+    EXPECT_EQ(TopPopup(), SceneID::END);
+
+    Tap(CentreOf(*home, "Rate"));
+    Seconds(1.0f);
+    EXPECT_EQ(TopPopup(), SceneID::Rate);
+    KeepScreenshot("rate");
+    auto* rate = dynamic_cast<Tavi::UIRate*>(manager->GetLoadedScene(SceneID::Rate));
+    Tap(CentreOf(*rate, "Panel/Stars/Star5"));
+    EXPECT_EQ(Events().back(), "rate_select_5");
+    Seconds(1.5f);
+    EXPECT_EQ(TopPopup(), SceneID::END);
+    EXPECT_TRUE(gameplay.calls.empty());
+
+    Tap({540, 1000});
+    EXPECT_EQ(gameplay.Count("Play"), 1);
+}
+
+TEST_F(AuthoredScreensTest, TheExitPopupAsksOnTheBackKey) {
+    Open<Tavi::UIHome>(SceneID::Home);
+    Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
+    Seconds(0.1f);
+    Engine::Input::InjectKey(Engine::KeyCode::Escape, false);
+    Seconds(1.0f);
+    EXPECT_EQ(TopPopup(), SceneID::Exit);
+    KeepScreenshot("exit");
+    Tap(CentreOf(*manager->GetLoadedScene(SceneID::Exit), "Panel/No"));
+    Seconds(1.0f);
+    EXPECT_EQ(TopPopup(), SceneID::END);
+    EXPECT_FALSE(world.IsQuitting());
+}
+
+TEST_F(AuthoredScreensTest, TheCoinPanelSlidesDownFromTheTop) {
+    Tavi::UIGlobal::ShowCoinInfo();
+    Seconds(1.0f);
+    Tavi::UIGlobal* overlay = Tavi::UIGlobal::Current();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->coinTransform->AnchoredPosition(), Engine::Vector2(0, 0));
+    const Engine::Rect panel = overlay->coinTransform->ScreenRect();
+    EXPECT_NEAR(panel.y + panel.height, 1920.0f, 40.0f) << "at the top edge";
+    const Engine::Vector3 target = overlay->coinAnimTarget->Position();
+    EXPECT_TRUE(panel.Contains({target.x, target.y})) << "coins aim into the panel";
+    KeepScreenshot("coins");
+}
+
+}  // namespace
