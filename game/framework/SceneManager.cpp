@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/EngineScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/World.h"
@@ -283,12 +284,36 @@ void SceneManager::LoadScene(SceneID sceneId) {
 
 void SceneManager::OnEngineSceneLoaded(Engine::EngineScene& scene) {
     SceneBase* screen = GetScene(scene);
-    if (!screen)
+    if (!screen) {
+        // Left alone; but a request waiting for exactly this screen would wait for ever.
+        if (IsWaitingFor(scene.name)) {
+            Engine::Log::Warning("Scene '" + scene.name +
+                                 "' has no screen component; request dropped");
+            EndRequest();
+        }
         return;
+    }
     screen->GetSceneObject().SetName(scene.name);
     Hold(scene.name, screen);
     OnSceneLoaded(screen);
     GetSceneObject().GetWorld().UnloadSceneAsync(scene.handle);
+}
+
+bool SceneManager::IsWaitingFor(const std::string& name) const {
+    if (!action)
+        return false;
+    switch (action->type) {
+        case ActionType::OpenScene:
+        case ActionType::PreloadScene:
+        case ActionType::ReloadScene:
+            return SceneNames::GetSceneName(static_cast<const SceneAction&>(*action).sceneId) ==
+                   name;
+        case ActionType::OpenPopup:
+            return SceneNames::GetSceneName(static_cast<const PopupOpenAction&>(*action).sceneId) ==
+                   name;
+        default:
+            return false;
+    }
 }
 
 void SceneManager::OnSceneLoaded(SceneBase* screen) {

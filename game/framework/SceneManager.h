@@ -133,6 +133,7 @@ private:
     void EndRequest() { action.reset(); }
     void LoadScene(SceneID sceneId);
     void OnEngineSceneLoaded(Engine::EngineScene& scene);
+    bool IsWaitingFor(const std::string& name) const;
     void OnSceneLoaded(SceneBase* scene);
     void Reload(SceneReloadAction& reload);
     void ConsumeScene(SceneBase* scene);

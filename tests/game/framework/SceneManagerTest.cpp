@@ -57,6 +57,7 @@ public:
 };
 
 struct ScreenRecipe {
+    bool screenless = false;
     bool popup = false;
     bool aliveAfterClose = true;
     bool instant = true;
@@ -72,12 +73,15 @@ protected:
         recipes["Gameplay"] = {};
         recipes["Settings"] = {.popup = true};
         recipes["Rate"] = {.popup = true, .aliveAfterClose = false};
+        recipes["Gift"] = {.screenless = true};
         world.SetSceneSource({
             [this](const std::string& name) { return recipes.count(name) > 0; },
             [this](const std::string& name, EngineScene&) {
                 ++builds[name];
                 SceneObject* root = SceneObject::Create(name + " root");
                 const ScreenRecipe& recipe = recipes[name];
+                if (recipe.screenless)
+                    return true;
                 SceneBase* screen;
                 if (recipe.popup) {
                     screen = root->AddComponent<ProbePopup>();
@@ -252,12 +256,22 @@ TEST_F(SceneManagerTest, BackKeyGoesOnlyToTheTopPopup) {
     EXPECT_EQ(static_cast<ProbeScreen*>(manager->GetLoadedScene(SceneID::Home))->backPresses, 0);
 }
 
+TEST_F(SceneManagerTest, ASceneWithoutAScreenIsLeftAloneWithoutStallingTheQueue) {
+    Engine::LogCapture log;
+    manager->OpenScene(SceneID::Gift);
+    manager->OpenScene(SceneID::Home);
+    Frames(8);
+    EXPECT_EQ(Stack(), Names{"Home"});
+    EXPECT_NE(world.GetSceneByName("Gift"), nullptr);  // not unloaded
+    EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "has no screen component"), 1u);
+}
+
 TEST_F(SceneManagerTest, RequestsForMissingScreensEndAtOnce) {
     manager->CloseScene(SceneID::Shop);
     manager->CloseScene();
     manager->ClosePopup();
     manager->ReloadScene(SceneID::Home);
-    manager->OpenScene(SceneID::Gift);  // not in the assets
+    manager->OpenScene(SceneID::Exit);  // not in the assets
     manager->OpenScene(SceneID::Home);
     Frames(12);
     EXPECT_EQ(Stack(), Names{"Home"});
