@@ -16,7 +16,9 @@ namespace Engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 struct BodyRecord;
+struct ColliderRecord;
 
 /// Tells the two kinds of Bullet objects apart through their user index.
 enum class PhysicsObjectKind : int { None = 0, Collider = 1, Body = 2 };
@@ -66,6 +68,26 @@ struct BodyRecord {
     btVector3 velocityBeforeStep{0, 0, 0};
     std::size_t index = 0;
 };
+
+// Finding our records behind Bullet's objects.
+PhysicsObjectKind KindOf(const btCollisionObject* object);
+ColliderRecord* ColliderRecordOf(const btCollisionObject* object);
+/// The body an object belongs to or follows (a trigger on a body), or null.
+BodyRecord* BodyRecordOf(const btCollisionObject* object);
+int LayerOf(const btCollisionObject* object);
+/// The collider behind one side of a contact or ray hit. Parts of a compound are told apart
+/// by their child index; a mesh inside a compound reports a triangle instead (part >= 0).
+ColliderRecord* ColliderAt(const btCollisionObject* object, int part, int index);
+
+// Poses of our transforms for Bullet. Poses and scales that are not numbers become neutral
+// ones, so Bullet never sees them.
+bool IsFinite(const Vector3& v);
+btTransform PoseOf(const Transform& t);
+btTransform ColliderPose(const Collider& collider);
+Vector3 AbsoluteScale(const Transform& t);
+bool IsIdentity(const btTransform& t);
+/// False, with a warning, for a transform that is not finite somewhere.
+bool PlacedSanely(const Transform& t);
 
 inline btVector3 ToBullet(const Vector3& v) {
     return {v.x, v.y, v.z};

@@ -11,10 +11,6 @@
 namespace Engine {
 namespace {
 constexpr float FALLBACK_MASS = 1e-4f;
-
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 }  // namespace
 
 Rigidbody::~Rigidbody() = default;
