@@ -28,9 +28,11 @@
 #include "game/framework/FrameworkComponents.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
+#include "game/render/CakeComponents.h"
 #include "game/render/RenderShaders.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/tools/piping/PipingComponents.h"
 #include "sdk/Services.h"
 
 namespace Frosting {
@@ -81,6 +83,8 @@ void Application::RegisterContent() {
     Tavi::RegisterServicesComponents();
     Tavi::RegisterEconomyComponents();
     Tavi::RegisterScreensComponents();
+    Tavi::RegisterCakeComponents();
+    Tavi::RegisterPipingComponents();
 }
 
 void Application::ConfigureServices(World& world) {

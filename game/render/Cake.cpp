@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/physics/ColliderMesh.h"
 #include "engine/physics/MeshCollider.h"
@@ -10,6 +11,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/serialize/Template.h"
+#include "game/framework/AssetManager.h"
 #include "game/gameplay/DecorationStep.h"
 #include "game/render/CakeRenderer.h"
 #include "game/render/CakeSurface.h"
@@ -25,6 +29,22 @@ std::shared_ptr<const Engine::ColliderMesh> ToColliderMesh(const Engine::Mesh& m
     return std::make_shared<Engine::ColliderMesh>(mesh.Vertices(), std::move(indices));
 }
 }  // namespace
+
+void Cake::Awake() {
+    UpdateColors();
+}
+
+void Cake::UpdateColors() {
+    AssetManager* assets = AssetManager::Instance();
+    if (!assets || !assets->CakeMaterial() || !assets->DiskMaterial()) {
+        Engine::Log::Warning("Cake: no cake materials to draw '" + Name() + "' with");
+        return;
+    }
+    auto* renderer = Engine::Instantiate<CakeRenderer>(assets->CakeRenderer(), &GetTransform());
+    if (!renderer)
+        return;
+    UpdateColors(*renderer, *assets->CakeMaterial(), *assets->DiskMaterial());
+}
 
 void Cake::UpdateColors(CakeRenderer& renderer, const Engine::Material& cakeMaterial,
                         const Engine::Material& diskMaterial) {

@@ -47,6 +47,9 @@ public:
     /// Uniform scale of the preview picture's frame.
     float previewScale = 1;
 
+    /// Builds the asset manager's renderer below the cake and gives it this cake's meshes and
+    /// materials; runs when the cake is created.
+    void UpdateColors();
     /// Gives a renderer below the cake this cake's meshes and copies of the two shared
     /// materials, tinted and tiled for this cake.
     void UpdateColors(CakeRenderer& renderer, const Engine::Material& cakeMaterial,
@@ -65,6 +68,7 @@ public:
     float Match() const { return match; }
     void SetMatch(float value) { match = value; }
 
+    void Awake() override;
     void Reflect(Engine::Reflector& r) override;
 
 private:

@@ -162,4 +162,27 @@ std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Collider(const CakeShape& shape) 
     return data.Build();
 }
 
+std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Lathe(const std::vector<Vector2>& outline,
+                                                     int segments) {
+    Profile profile;
+    float total = 0;
+    for (std::size_t i = 1; i < outline.size(); ++i)
+        total += glm::distance(outline[i], outline[i - 1]);
+    float along = 0;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        if (i > 0)
+            along += glm::distance(outline[i], outline[i - 1]);
+        // The outline's own normal, from its neighbours: outward and up.
+        const Vector2 before = outline[i == 0 ? 0 : i - 1];
+        const Vector2 after = outline[i + 1 < outline.size() ? i + 1 : i];
+        const Vector2 tangent = Engine::Vectors::Normalized(after - before);
+        profile.points.push_back(outline[i]);
+        profile.normals.push_back({tangent.y, -tangent.x});
+        profile.v.push_back(total > 0 ? along / total : 0);
+    }
+    MeshData data;
+    Revolve(data, profile, segments, 1);
+    return data.Build();
+}
+
 }  // namespace Tavi

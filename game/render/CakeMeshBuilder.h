@@ -5,6 +5,9 @@
 // edges carry the topping texture (v from CakeShaders::TOPPING_V, u once around the cake).
 
 #include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 namespace Engine {
 class Mesh;
@@ -33,6 +36,11 @@ public:
     static std::shared_ptr<Engine::Mesh> Shadow(const CakeShape& shape);
     /// A plain closed cylinder of the body's size, for touch ray casts.
     static std::shared_ptr<Engine::Mesh> Collider(const CakeShape& shape);
+    /// A solid of revolution about y of the outline `profile` ((radius, height) points from
+    /// bottom to top), with `segments` columns round; v runs 0..1 up the outline. Other
+    /// round content (the pastry bag, its nozzle) is made with it.
+    static std::shared_ptr<Engine::Mesh> Lathe(const std::vector<Engine::Vector2>& profile,
+                                               int segments);
 };
 
 }  // namespace Tavi

@@ -1,11 +1,22 @@
 #include "game/render/CakeSurface.h"
 
+#include <typeinfo>
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/framework/Utils.h"
+
+#include "engine/core/World.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/serialize/Resources.h"
+#include "engine/serialize/Template.h"
+#include "game/economy/Profile.h"
+#include "game/economy/Statistics.h"
 #include "game/gameplay/DecorationStep.h"
+#include "game/gameplay/Key.h"
+#include "game/geometry/Polyline.h"
 #include "game/tools/piping/PastryBag.h"
+#include "game/tools/piping/StrokeAuto.h"
 
 namespace Tavi {
 
@@ -13,11 +24,46 @@ void CakeSurface::Init(bool preview, bool addKey) {
     steps.clear();
     for (DecorationStep* step : GetComponentsInChildren<DecorationStep>())
         steps.emplace_back(step);
+    std::vector<Engine::Ref<StrokeAuto>> strokes;
     for (const Engine::Ref<DecorationStep>& step : steps) {
         step->SetSurface(this);
         step->Init(preview);
+        if (step && typeid(*step) == typeid(StrokeAuto))
+            strokes.emplace_back(static_cast<StrokeAuto*>(step.Get()));
     }
-    (void)addKey;
+    const Profile* profile = Profile::Instance();
+    const Statistics* statistics = Statistics::Instance();
+    const int level = profile ? profile->Level() : 0;
+    const bool wanted = addKey && !strokes.empty() && IsKeyLevel(level) && statistics &&
+                        !statistics->IsKeyCollected(level);
+    if (!wanted) {
+        for (Key* key : GetComponentsInChildren<Key>())
+            Engine::Destroy(&key->GetSceneObject());
+        return;
+    }
+    keyAppear = true;
+    if (GetComponentInChildren<Key>())
+        return;
+    PlaceKey(strokes);
+}
+
+void CakeSurface::PlaceKey(const std::vector<Engine::Ref<StrokeAuto>>& strokes) {
+    // About two thirds of the way through the piping work, in front of the guide line.
+    const std::size_t k = strokes.size() * 2 / 3;
+    StrokeAuto* stroke = strokes[k].Get();
+    Engine::Transform* parent = stroke ? stroke->KeyParent() : nullptr;
+    if (!parent)
+        return;
+    auto* key = Engine::Instantiate<Key>(Engine::Resources::Load<Engine::Template>(KEY_TEMPLATE));
+    if (!key)
+        return;
+    Engine::Transform& t = key->GetTransform();
+    t.SetParent(parent, true);
+    const std::vector<Engine::Vector2>& points = stroke->Poly().Points();
+    const Engine::Vector2 at =
+        points.empty() ? Engine::Vector2{0, 0} : points[points.size() * 2 / 3];
+    t.SetLocalPosition({at.x, at.y, KEY_DEPTH});
+    t.SetLocalEulerAngles({KEY_TILT, 0, 0});
 }
 
 void CakeSurface::Begin(Tavi::PastryBag* bag) {

@@ -17,10 +17,15 @@ namespace Tavi {
 
 class DecorationStep;
 class PastryBag;
+class StrokeAuto;
 
 class CakeSurface : public Engine::Behaviour {
 public:
     enum class Type { Flat = 0, Round = 1 };
+    static constexpr const char* KEY_TEMPLATE = "Key";
+    /// A placed key lies this far in front of the surface, tilted towards the camera.
+    static constexpr float KEY_DEPTH = -0.4f;
+    static constexpr float KEY_TILT = -80;
 
     // Authored.
     Type type = Type::Flat;
@@ -59,6 +64,8 @@ public:
     void Reflect(Engine::Reflector& r) override;
 
 private:
+    void PlaceKey(const std::vector<Engine::Ref<StrokeAuto>>& strokes);
+
     Engine::Ref<Tavi::PastryBag> pastryBag;
     std::vector<Engine::Ref<DecorationStep>> steps;
     int iStep = 0;

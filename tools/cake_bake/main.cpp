@@ -1,6 +1,7 @@
 // Writes the baked cake and piping content below the assets folder:
 //   Meshes/Cakes/<Size>/{Body,Board,Shadow,Collider}.mesh.json for three cake sizes,
 //   Textures/Cake/{Frosting,Rope,Shadow}.png and Textures/Piping/{Guide,Band,Stripes,Centre}.png,
+//   Meshes/Piping/{Bag,Nozzle,Pencil}.mesh.json for the pastry bag's skins,
 //   Brushes/*.json: the shipped nozzles with their width curves.
 // Run it again after changing a builder: cake_bake [--assets <folder>]
 
@@ -62,6 +63,28 @@ bool WriteMeshes(const fs::path& assets) {
         ok &= WriteText(folder / "Collider.mesh.json",
                         Engine::RenderResources::WriteMesh(*CakeMeshBuilder::Collider(s.shape)));
     }
+    return ok;
+}
+
+/// The pastry bag's sleeve with its nozzle at the origin, the pencil, the metal nozzle.
+bool WritePastryMeshes(const fs::path& assets) {
+    using Tavi::CakeMeshBuilder;
+    const fs::path folder = assets / "Meshes" / "Piping";
+    const std::vector<Engine::Vector2> sleeve{{0.035f, 0.0f},  {0.06f, 0.12f}, {0.16f, 0.45f},
+                                              {0.27f, 0.8f},   {0.32f, 1.05f}, {0.31f, 1.18f},
+                                              {0.24f, 1.3f},   {0.12f, 1.37f}, {0.05f, 1.42f},
+                                              {0.045f, 1.55f}, {0.0f, 1.58f}};
+    const std::vector<Engine::Vector2> nozzle{{0.0f, -0.02f}, {0.03f, -0.02f}, {0.04f, 0.03f},
+                                              {0.07f, 0.16f}, {0.072f, 0.2f},  {0.0f, 0.2f}};
+    const std::vector<Engine::Vector2> pencil{{0.0f, -0.02f}, {0.03f, 0.06f}, {0.11f, 0.3f},
+                                              {0.11f, 1.45f}, {0.09f, 1.5f},  {0.0f, 1.5f}};
+    bool ok = true;
+    ok &= WriteText(folder / "Bag.mesh.json",
+                    Engine::RenderResources::WriteMesh(*CakeMeshBuilder::Lathe(sleeve, 32)));
+    ok &= WriteText(folder / "Nozzle.mesh.json",
+                    Engine::RenderResources::WriteMesh(*CakeMeshBuilder::Lathe(nozzle, 12)));
+    ok &= WriteText(folder / "Pencil.mesh.json",
+                    Engine::RenderResources::WriteMesh(*CakeMeshBuilder::Lathe(pencil, 6)));
     return ok;
 }
 
@@ -149,7 +172,8 @@ bool WriteBrushes(const fs::path& assets) {
         root["components"] = nlohmann::ordered_json::array(
             {{{"type", "Tavi.BrushTip"}, {"fields", {{"segments", SegmentsJson(b.tip)}}}},
              {{"type", "Tavi.Brush"},
-              {"fields", {{"tip", 1}, {"size", CurveJson(b.width)}, {"twist", Rounded(b.twist)}}}}});
+              {"fields",
+               {{"tip", 1}, {"size", CurveJson(b.width)}, {"twist", Rounded(b.twist)}}}}});
         ok &= WriteText(assets / "Brushes" / (std::string(b.file) + ".json"), root.dump(2) + "\n");
     }
     return ok;
@@ -162,7 +186,8 @@ int main(int argc, char** argv) {
     std::string assets = FROSTING_ASSETS_DIR;
     app.add_option("--assets", assets, "assets folder to write into");
     CLI11_PARSE(app, argc, argv);
-    const bool ok = WriteMeshes(assets) && WritePictures(assets) && WriteBrushes(assets);
+    const bool ok = WriteMeshes(assets) && WritePastryMeshes(assets) && WritePictures(assets) &&
+                    WriteBrushes(assets);
     std::cout << (ok ? "baked into " : "could not write all of ") << assets << "\n";
     return ok ? 0 : 1;
 }

@@ -12,6 +12,8 @@
 #include "game/tools/piping/PastrySkin.h"
 #include "game/tools/piping/PastrySoft.h"
 #include "game/tools/piping/PipingShaders.h"
+#include "game/tools/piping/SingleColorStroke.h"
+#include "game/tools/piping/StrokeAuto.h"
 #include "game/tools/piping/StrokeDisplay.h"
 
 namespace Tavi {
@@ -27,6 +29,8 @@ void RegisterPipingComponents() {
     registry.Register<PastrySkin>();
     registry.Register<PastryHard>();
     registry.Register<PastrySoft>();
+    registry.Register<StrokeAuto>();
+    registry.Register<SingleColorStroke>();
     Engine::RegisterDataAsset<BrushConfig>();
     PipingShaders::Register();
 }

@@ -78,6 +78,36 @@ in vec2 v_UV;
 void main() { o_Color = texture(_MainTex, v_UV) * _Color; }
 )";
 
+// The bag: a see-through sleeve tinted with its cream, lit, with a bright edge.
+constexpr const char* kBagVertex = R"(
+out vec3 v_Normal;
+out vec3 v_World;
+void main() {
+    vec4 world = u_ObjectToWorld * vec4(a_Position, 1.0);
+    v_Normal = normalize(mat3(transpose(u_WorldToObject)) * a_Normal);
+    v_World = world.xyz;
+    gl_Position = u_MatrixVP * world;
+}
+)";
+
+constexpr const char* kBagFragment = R"(
+uniform vec4 _Color;
+in vec3 v_Normal;
+in vec3 v_World;
+void main() {
+    vec3 n = normalize(v_Normal);
+    vec3 v = normalize(u_CameraPosition - v_World);
+    if (dot(n, v) < 0.0)
+        n = -n;
+    vec3 l = normalize(u_LightDirection);
+    float diffuse = clamp(dot(n, l) * 0.5 + 0.5, 0.0, 1.0);
+    float edge = pow(1.0 - max(dot(n, v), 0.0), 2.0);
+    float highlight = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.6;
+    vec3 colour = _Color.rgb * (u_AmbientColor.rgb + u_LightColor.rgb * diffuse) + highlight;
+    o_Color = vec4(colour, clamp(_Color.a + edge * 0.35 + highlight, 0.0, 1.0));
+}
+)";
+
 }  // namespace
 
 void PipingShaders::Register() {
@@ -102,6 +132,17 @@ void PipingShaders::Register() {
         guide.tags = {{"RenderType", "Transparent"}};
         guide.defaults.SetColor("_Color", Engine::Color::White());
         Engine::Shader::Register("Tavi/Guideline", std::move(guide));
+
+        Engine::ShaderSource bag;
+        bag.vertex = kBagVertex;
+        bag.fragment = kBagFragment;
+        bag.blend = Engine::BlendMode::Alpha;
+        bag.zWrite = false;
+        bag.cull = Engine::CullMode::Off;
+        bag.renderQueue = Engine::RenderQueue::Transparent;
+        bag.tags = {{"RenderType", "Transparent"}};
+        bag.defaults.SetColor("_Color", {1, 1, 1, 0.5f});
+        Engine::Shader::Register("Tavi/Bag", std::move(bag));
         return true;
     }();
     (void)registered;

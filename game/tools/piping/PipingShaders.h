@@ -4,7 +4,8 @@
 //   path length) times "_Color", with soft wrapped light, a glossy highlight and the depth
 //   shadow map;
 // - "Tavi/Guideline": the guide band, unlit, "_MainTex" times "_Color", blended over the
-//   cake and drawn without writing depth so the cream covers it.
+//   cake and drawn without writing depth so the cream covers it;
+// - "Tavi/Bag": the pastry bag's see-through sleeve, "_Color" with its alpha, lit.
 
 namespace Tavi {
 

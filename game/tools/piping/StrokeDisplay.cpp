@@ -9,9 +9,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "game/framework/AssetManager.h"
 #include "game/geometry/Polyline.h"
 #include "game/tools/piping/Brush.h"
 #include "game/tools/piping/BrushConfig.h"
+#include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/BrushTip.h"
 #include "game/tools/piping/CornerFan.h"
 
@@ -83,11 +86,17 @@ void StrokeDisplay::Init(Engine::Ref<Brush> brush_, std::shared_ptr<const Polyli
     finish = start.length;
     const Brush* b = brush.Get();
     Append = b && b->Twist() != 0 ? &StrokeDisplay::AppendTwist : &StrokeDisplay::AppendNormal;
-    if (meshRenderer && material) {
-        auto own = std::make_shared<Engine::Material>(*material);
-        meshRenderer->SetSharedMaterial(own);
-    }
-    (void)colors;
+    if (!meshRenderer || !material)
+        return;
+    auto own = std::make_shared<Engine::Material>(*material);
+    meshRenderer->SetSharedMaterial(own);
+    if (BrushTexture* baker = AssetManager::BrushTexture())
+        own->SetMainTexture(baker->Bake(colors));
+}
+
+StrokeDisplay* StrokeDisplay::Create(Engine::Transform& parent) {
+    AssetManager* assets = AssetManager::Instance();
+    return assets ? assets->NewStrokeDisplay(parent) : nullptr;
 }
 
 void StrokeDisplay::Advance(float delta) {

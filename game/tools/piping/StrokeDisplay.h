@@ -43,6 +43,8 @@ public:
     static constexpr std::size_t BUFFER_VERTICES = 1000;
     static constexpr std::size_t BUFFER_INDICES = 2000;
 
+    /// A new display from the asset manager's template below `parent`; null without one.
+    static StrokeDisplay* Create(Engine::Transform& parent);
     /// The buffers every mesh builder of the piping tool appends to.
     static MeshBuffers& Buffers();
     /// A new mesh with the buffered geometry; the buffers are cleared.

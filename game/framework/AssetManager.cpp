@@ -1,0 +1,179 @@
+#include "game/framework/AssetManager.h"
+
+#include <map>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/serialize/Resources.h"
+#include "engine/serialize/Template.h"
+#include "engine/serialize/TextAsset.h"
+#include "game/economy/Profile.h"
+#include "game/framework/CSVReader.h"
+#include "game/geometry/Polyline.h"
+#include "game/services/Config.h"
+#include "game/tools/piping/BrushTexture.h"
+#include "game/tools/piping/Guideline.h"
+#include "game/tools/piping/StrokeDisplay.h"
+
+namespace Tavi {
+
+namespace {
+struct LevelListState {
+    std::mutex mutex;
+    bool loaded = false;
+    std::vector<std::string> names;
+};
+
+LevelListState& Levels() {
+    static LevelListState state;
+    return state;
+}
+
+/// The rig lives in the world that made it.
+struct BrushTextureState {
+    Engine::Ref<Tavi::BrushTexture> rig;
+};
+}  // namespace
+
+namespace {
+template <class T>
+void LoadIfUnset(std::shared_ptr<T>& field, const char* path) {
+    if (!field)
+        field = std::dynamic_pointer_cast<T>(Engine::Resources::TryLoad(path, typeid(T)));
+}
+}  // namespace
+
+void AssetManager::Awake() {
+    LoadIfUnset(guideline, DEFAULT_GUIDELINE);
+    LoadIfUnset(strokeDisplay, DEFAULT_STROKE_DISPLAY);
+    LoadIfUnset(cakeMaterial, DEFAULT_CAKE_MATERIAL);
+    LoadIfUnset(diskMaterial, DEFAULT_DISK_MATERIAL);
+    LoadIfUnset(cakeRenderer, DEFAULT_CAKE_RENDERER);
+    LoadCsv();
+}
+
+const std::vector<std::string>& AssetManager::LevelList() {
+    LoadCsv();
+    return Levels().names;
+}
+
+void AssetManager::LoadCsv() {
+    LevelListState& state = Levels();
+    std::lock_guard lock(state.mutex);
+    if (state.loaded)
+        return;
+    const Config* config = Config::Instance();
+    state.names = LoadCsv(config && config->NewLevelDesign() ? NEW_LEVEL_LIST : LEVEL_LIST);
+    state.loaded = true;
+}
+
+std::vector<std::string> AssetManager::LoadCsv(const std::string& csvFile) {
+    std::vector<std::string> names;
+    names.reserve(100);
+    const auto text = Engine::Resources::Load<Engine::TextAsset>(csvFile);
+    if (!text)
+        return names;
+    std::map<std::string, std::size_t> columns;
+    bool reported = false;
+    CSVReader::LoadFromString(text->Text(), [&](int row, std::vector<std::string>& cells) {
+        if (row == 0) {
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                if (!cells[i].empty())
+                    columns.emplace(cells[i], i);
+            }
+            return;
+        }
+        const auto column = columns.find(LEVEL_COLUMN);
+        if (column == columns.end() || column->second >= cells.size()) {
+            if (!reported)
+                Engine::Log::Warning("AssetManager: " + csvFile + " has no \"Level\" column");
+            reported = true;
+            return;
+        }
+        names.push_back(cells[column->second]);
+    });
+    return names;
+}
+
+void AssetManager::ResetLevelList() {
+    LevelListState& state = Levels();
+    std::lock_guard lock(state.mutex);
+    state.loaded = false;
+    state.names.clear();
+}
+
+std::shared_ptr<Engine::Template> AssetManager::GetLevel() {
+    const std::vector<std::string>& list = LevelList();
+    if (list.empty()) {
+        Engine::Log::Warning("AssetManager: the level list is empty");
+        return nullptr;
+    }
+    const Profile* profile = Profile::Instance();
+    const int level = profile ? profile->Level() : 1;
+    const int n = static_cast<int>(list.size());
+    // Levels start at 1; anything below plays the first one.
+    const int index = ((level - 1) % n + n) % n;
+    return Engine::Resources::Load<Engine::Template>(LEVEL_FOLDER +
+                                                     list[static_cast<std::size_t>(index)]);
+}
+
+Guideline* AssetManager::NewGuideline(Engine::Transform& parent, const Polyline& poly,
+                                      float surfaceRadius) {
+    Guideline* line = Engine::Instantiate<Guideline>(guideline, &parent);
+    if (!line)
+        return nullptr;
+    line->Init(poly, surfaceRadius);
+    line->GetSceneObject().SetActive(false);
+    return line;
+}
+
+StrokeDisplay* AssetManager::NewStrokeDisplay(Engine::Transform& parent) {
+    return Engine::Instantiate<StrokeDisplay>(strokeDisplay, &parent);
+}
+
+Tavi::BrushTexture* AssetManager::BrushTexture() {
+    Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world)
+        return nullptr;
+    BrushTextureState& state = world->StateOf<BrushTextureState>();
+    if (state.rig)
+        return state.rig.Get();
+    auto source = Engine::Resources::Load<Engine::Template>(BRUSH_TEXTURE);
+    auto* rig = Engine::Instantiate<Tavi::BrushTexture>(source);
+    if (!rig)
+        return nullptr;
+    Engine::SceneObject& object = rig->GetSceneObject();
+    object.SetActive(false);
+    object.GetTransform().SetLocalPosition({0, BRUSH_TEXTURE_HEIGHT, 0});
+    Engine::KeepAlive(object);
+    state.rig = rig;
+    return rig;
+}
+
+Engine::SceneObject* AssetManager::GetSprinklesPreviewPreset(int preset) {
+    if (!presetsLoaded) {
+        sprinklesPreviewPresetArray =
+            Engine::Resources::LoadAll<Engine::Template>(SPRINKLES_PREVIEW_PRESETS);
+        presetsLoaded = true;
+    }
+    if (preset < 0 || preset >= static_cast<int>(sprinklesPreviewPresetArray.size()))
+        return nullptr;
+    return Engine::Instantiate(sprinklesPreviewPresetArray[static_cast<std::size_t>(preset)]);
+}
+
+void AssetManager::Reflect(Engine::Reflector& r) {
+    r.Field("guideline", guideline);
+    r.Field("strokeDisplay", strokeDisplay);
+    r.Field("cakeMaterial", cakeMaterial);
+    r.Field("diskMaterial", diskMaterial);
+    r.Field("boxMaterial", boxMaterial);
+    r.Field("cakeRenderer", cakeRenderer);
+    r.Field("boxNames", boxNames);
+}
+
+}  // namespace Tavi
