@@ -3,11 +3,13 @@
 #include "engine/serialize/ComponentRegistry.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GameManager.h"
+#include "game/framework/Localization.h"
 #include "game/framework/Popup.h"
 #include "game/framework/PopupAnimation.h"
 #include "game/framework/Preference.h"
 #include "game/framework/SceneManager.h"
 #include "game/framework/SceneShield.h"
+#include "game/framework/UILocalization.h"
 #include "game/framework/Utils.h"
 
 namespace Tavi {
@@ -16,6 +18,7 @@ void RegisterFrameworkComponents() {
     auto& registry = Engine::ComponentRegistry::Instance();
     registry.Register<EventManager>();
     registry.Register<GameManager>();
+    registry.Register<Localization>();
     registry.Register<SceneManager>();
     registry.Register<SceneShield>();
     registry.Register<LoadingShield>();
@@ -27,6 +30,7 @@ void RegisterFrameworkComponents() {
     registry.Register<PopupFlyingAnimation>();
     registry.Register<Preference>();
     registry.Register<Utils>();
+    registry.Register<UILocalization>();
 }
 
 }  // namespace Tavi

@@ -1,6 +1,7 @@
 #include "game/services/ServicesComponents.h"
 
 #include "engine/serialize/ComponentRegistry.h"
+#include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/AttributionCallbacks.h"
 #include "game/services/Config.h"
@@ -9,6 +10,7 @@ namespace Tavi {
 
 void RegisterServicesComponents() {
     auto& registry = Engine::ComponentRegistry::Instance();
+    registry.Register<Ads>();
     registry.Register<Analytics>();
     registry.Register<AttributionCallbacks>();
     registry.Register<Config>();
