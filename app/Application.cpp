@@ -7,8 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
+#include "engine/animation/AnimationComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GraphicsContext.h"
@@ -24,10 +27,12 @@
 #include "engine/ui/ToastOverlay.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/video/VideoComponents.h"
+#include "game/audio/SoundComponents.h"
 #include "game/economy/EconomyComponents.h"
 #include "game/framework/FrameworkComponents.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
+#include "game/gameplay/GameplayComponents.h"
 #include "game/render/CakeComponents.h"
 #include "game/render/RenderShaders.h"
 #include "game/screens/ScreensComponents.h"
@@ -83,8 +88,13 @@ void Application::RegisterContent() {
     Tavi::RegisterServicesComponents();
     Tavi::RegisterEconomyComponents();
     Tavi::RegisterScreensComponents();
+    RegisterPhysicsComponents();
+    RegisterAudioComponents();
+    RegisterAnimationComponents();
+    Tavi::RegisterSoundComponents();
     Tavi::RegisterCakeComponents();
     Tavi::RegisterPipingComponents();
+    Tavi::RegisterGameplayComponents();
 }
 
 void Application::ConfigureServices(World& world) {

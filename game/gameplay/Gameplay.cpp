@@ -595,7 +595,7 @@ void Gameplay::SetupTutorial(bool doubleHand) {
 
 void Gameplay::HideTutorial() {
     if (tutorial && tutorial->GetSceneObject().ActiveInHierarchy())
-        tutorial->PlayHide();
+        tutorial->PlayAnimation(TUTORIAL_HIDE);
 }
 
 // ---------------------------------------------------------------- win

@@ -8,7 +8,6 @@
 #include "game/gameplay/GameplayScene.h"
 #include "game/gameplay/Key.h"
 #include "game/gameplay/KeyGroup.h"
-#include "game/gameplay/KeySlot.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelHistory.h"
 #include "game/gameplay/Tutorial.h"
@@ -49,7 +48,6 @@ void RegisterGameplayComponents() {
     registry.Register<CameraController>();
     registry.Register<Tutorial>();
     registry.Register<KeyGroup>();
-    registry.Register<KeySlot>();
     registry.Register<Key>();
     // The backdrop and shadows of the gameplay scene.
     registry.Register<GradientBackground>();

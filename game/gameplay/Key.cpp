@@ -1,11 +1,11 @@
 #include "game/gameplay/Key.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "game/economy/Statistics.h"
 #include "game/framework/Layers.h"
@@ -18,30 +18,9 @@ namespace Tavi {
 
 using namespace Engine;
 
-namespace {
-constexpr float SPIN_PERIOD = 2.0f;
-}
-
 void Key::Reflect(Reflector& r) {
     r.Field("animator", animator);
     r.Field("effect", effect);
-}
-
-void Key::OnEnable() {
-    if (!animator || collected)
-        return;
-    spin = Tweens::LocalRotate(*animator, {0, 360, 0}, SPIN_PERIOD, RotateMode::LocalAxisAdd)
-               .SetEase(Ease::Linear)
-               .SetLoops(-1, LoopType::Incremental);
-}
-
-void Key::OnDisable() {
-    StopAnimation();
-}
-
-void Key::StopAnimation() {
-    spin.Kill();
-    spin = {};
 }
 
 void Key::OnTriggerEnter(Collider& other) {
@@ -75,27 +54,23 @@ void Key::Collect() {
 }
 
 void Key::PlayEffect() {
-    if (animator) {
-        // The collect animation: a pop on top of the turning.
-        Transform& part = *animator;
-        Tweens::Sequence()
-            .Append(Tweens::Scale(part, 1.4f, 0.2f).SetEase(Ease::OutCubic))
-            .Append(Tweens::Scale(part, 1.0f, 0.2f).SetEase(Ease::InOutQuad))
-            .SetTarget(&part);
+    if (effect) {
+        effect->SetActive(true);
+        for (ParticleSystem* particles : effect->GetComponentsInChildren<ParticleSystem>())
+            particles->Play();
     }
-    if (!effect)
-        return;
-    effect->SetActive(true);
-    for (ParticleSystem* particles : effect->GetComponentsInChildren<ParticleSystem>())
-        particles->Play();
+    if (animator)
+        animator->SetTrigger(TRIGGER_COLLECT);
 }
 
 void Key::Arrive() {
     const Gameplay* gameplay = Gameplay::Instance();
     if (gameplay && gameplay->KeyGroup())
         gameplay->KeyGroup()->UpdateKey(true);
-    StopAnimation();
-    Tweens::Scale(GetTransform(), 0.0f, SHRINK_DURATION);
+    if (animator) {
+        animator->SetEnabled(false);
+        Tweens::Scale(animator->GetTransform(), 0.0f, SHRINK_DURATION);
+    }
     if (Statistics* statistics = Statistics::Instance())
         statistics->SetKeyCount(statistics->KeyCount() + 1);
 }

@@ -9,8 +9,8 @@
 #include "engine/tween/Tween.h"
 
 namespace Engine {
+class Animator;
 class SceneObject;
-class Transform;
 }  // namespace Engine
 
 namespace Tavi {
@@ -21,8 +21,10 @@ public:
     static constexpr float FLY_DURATION = 0.5f;
     static constexpr float SHRINK_DURATION = 0.3f;
 
-    // Authored: the part that turns (the key's own animation) and the sparkle effect.
-    Engine::Ref<Engine::Transform> animator;
+    static constexpr const char* TRIGGER_COLLECT = "collect";
+
+    // Authored: the key's own animation and its sparkle effect.
+    Engine::Ref<Engine::Animator> animator;
     Engine::Ref<Engine::SceneObject> effect;
 
     /// Flies the key to the counter and counts it for this level.
@@ -32,17 +34,13 @@ public:
     void Reflect(Engine::Reflector& r) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
 private:
     void PlayEffect();
     void Arrive();
-    void StopAnimation();
 
     bool collected = false;
-    Engine::Tween spin;
     Engine::Tween flight;
 };
 

@@ -1,12 +1,12 @@
 #include "game/gameplay/KeyGroup.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/Profile.h"
 #include "game/gameplay/Gameplay.h"
-#include "game/gameplay/KeySlot.h"
 
 namespace Tavi {
 
@@ -24,7 +24,7 @@ void KeyGroup::Reflect(Reflector& r) {
     r.Field("keyArray", keyArray);
 }
 
-KeySlot* KeyGroup::Slot(int index) const {
+Animator* KeyGroup::Slot(int index) const {
     if (index < 0 || index >= static_cast<int>(keyArray.size()))
         return nullptr;
     return keyArray[index].Get();
@@ -37,7 +37,7 @@ int KeyGroup::HeldKeys() {
 
 Vector3 KeyGroup::KeyTarget() const {
     const int slot = Mathf::Clamp(SavedKeys(), 0, SLOT_COUNT - 1);
-    const KeySlot* target = Slot(slot);
+    const Animator* target = Slot(slot);
     if (!target || !cam)
         return GetTransform().Position();
     Vector2 screen{target->GetTransform().Position()};
@@ -49,13 +49,13 @@ Vector3 KeyGroup::KeyTarget() const {
 void KeyGroup::UpdateKey(bool add) {
     const int held = HeldKeys();
     if (add) {
-        if (KeySlot* slot = Slot(Mathf::Clamp(held - 1, 0, SLOT_COUNT - 1)))
-            slot->SetTrigger(KeySlot::TRIGGER_COLLECT);
+        if (Animator* slot = Slot(Mathf::Clamp(held - 1, 0, SLOT_COUNT - 1)))
+            slot->SetTrigger(TRIGGER_COLLECT);
         return;
     }
     for (int i = 0; i < static_cast<int>(keyArray.size()); ++i) {
-        if (KeySlot* slot = Slot(i))
-            slot->SetTrigger(i < held ? KeySlot::TRIGGER_HAS_KEY : KeySlot::TRIGGER_EMPTY);
+        if (Animator* slot = Slot(i))
+            slot->SetTrigger(i < held ? TRIGGER_HAS_KEY : TRIGGER_EMPTY);
     }
 }
 

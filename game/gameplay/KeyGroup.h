@@ -9,22 +9,24 @@
 #include "engine/core/Ref.h"
 
 namespace Engine {
+class Animator;
 class Camera;
-}
+}  // namespace Engine
 
 namespace Tavi {
-
-class KeySlot;
 
 class KeyGroup : public Engine::Behaviour {
 public:
     static constexpr int SLOT_COUNT = 3;
+    static constexpr const char* TRIGGER_COLLECT = "collect";
+    static constexpr const char* TRIGGER_HAS_KEY = "has_key";
+    static constexpr const char* TRIGGER_EMPTY = "empty";
     /// How far in front of the counter's camera (beyond its near plane) a key flies to.
     static constexpr float TARGET_DEPTH = 8.0f;
 
-    // Authored.
+    // Authored: one animation controller per slot.
     Engine::Ref<Engine::Camera> cam;
-    std::vector<Engine::Ref<KeySlot>> keyArray;
+    std::vector<Engine::Ref<Engine::Animator>> keyArray;
 
     /// The world point in front of the next free slot (the last slot once all are full).
     Engine::Vector3 KeyTarget() const;
@@ -37,7 +39,7 @@ public:
     void Reflect(Engine::Reflector& r) override;
 
 private:
-    KeySlot* Slot(int index) const;
+    Engine::Animator* Slot(int index) const;
 };
 
 }  // namespace Tavi

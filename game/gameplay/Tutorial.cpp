@@ -1,5 +1,6 @@
 #include "game/gameplay/Tutorial.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -12,10 +13,6 @@
 namespace Tavi {
 
 using namespace Engine;
-
-namespace {
-constexpr float HIDE_DURATION = 0.25f;
-}
 
 void Tutorial::Reflect(Reflector& r) {
     r.Field("textDetail", textDetail);
@@ -37,11 +34,9 @@ void Tutorial::OnEnable() {
 
 void Tutorial::OnDisable() {
     textPulse.Kill();
-    hideAnim.Kill();
 }
 
 void Tutorial::Hide() {
-    hideAnim.Kill();
     GetTransform().SetLocalScale(Vector3(0.0f));
     Profile* profile = Profile::Instance();
     if (!profile || !profile->Data())
@@ -52,13 +47,13 @@ void Tutorial::Hide() {
     profile->RequestSave();
 }
 
-void Tutorial::PlayHide() {
-    if (hideAnim)
-        return;
-    hideAnim =
-        Tweens::Scale(GetTransform(), 0.0f, HIDE_DURATION).SetEase(Ease::InBack).OnComplete([this] {
-            hideAnim = {};
-        });
+Animator* Tutorial::ControlAnim() const {
+    return GetComponent<Animator>();
+}
+
+void Tutorial::PlayAnimation(const char* state) {
+    if (Animator* animation = ControlAnim())
+        animation->Play(state);
 }
 
 void Tutorial::CopyLook(SceneObject* demo, SceneObject* target) {

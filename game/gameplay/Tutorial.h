@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 
 namespace Engine {
+class Animator;
 class Image;
 class SceneObject;
 class Text;
@@ -29,9 +30,11 @@ public:
 
     /// Dismissed for good: shrunk to nothing and flagged in the profile.
     void Hide();
-    /// The overlay's "hide" animation: it shrinks away without being dismissed.
-    void PlayHide();
-    bool Hiding() const { return static_cast<bool>(hideAnim); }
+    /// The animation controller on the hint's own object, or null.
+    Engine::Animator* ControlAnim() const;
+    /// Plays the overlay's animation state `state` ("hide": it goes away without being
+    /// dismissed).
+    void PlayAnimation(const char* state);
 
     /// The demo button takes the look of `target` (an option slot).
     void SetSpriteButton1(Engine::SceneObject* target);
@@ -56,7 +59,6 @@ private:
     static void Place(Engine::SceneObject* object, const Engine::Vector3& position);
 
     Engine::Tween textPulse;
-    Engine::Tween hideAnim;
 };
 
 }  // namespace Tavi

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationComponents.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/serialize/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,7 +28,6 @@
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/KeyGroup.h"
-#include "game/gameplay/KeySlot.h"
 #include "game/gameplay/Tutorial.h"
 #include "tests/game/gameplay/FieldWriter.h"
 #include "tests/support/TempFolder.h"
@@ -52,6 +55,7 @@ protected:
     static constexpr int SLOTS = Tavi::Gameplay::OPTION_SLOT_COUNT;
 
     void SetUp() override {
+        Engine::RegisterAnimationComponents();
         Engine::DataFolder::SetPath(temp / "data");
         BuildScene();
     }
@@ -203,6 +207,8 @@ protected:
                 .Ref("textDetail", text)
                 .Into(*hint);
             hint->indexTutorial = i;
+            object->AddComponent<Engine::Animator>()->SetController(
+                Engine::Resources::Load<Engine::AnimatorController>("Animations/Hint"));
             hints.push_back(hint);
         }
     }
@@ -210,14 +216,16 @@ protected:
     void BuildKeyGroup(Engine::Transform* canvas) {
         Engine::SceneObject* object = UiNode("KeyGroup", canvas, {300, 800}, {300, 100});
         keyGroup = object->AddComponent<Tavi::KeyGroup>();
+        const auto controller =
+            Engine::Resources::Load<Engine::AnimatorController>("Animations/KeySlot");
         std::vector<Engine::Object*> slots;
         for (int i = 0; i < Tavi::KeyGroup::SLOT_COUNT; ++i) {
             Engine::SceneObject* slot = UiNode("KeySlot" + std::to_string(i),
                                                &object->GetTransform(), {-100.0f + 100.0f * i, 0});
-            auto* keySlot = slot->AddComponent<Tavi::KeySlot>();
-            Engine::Image* filled = UiImage("Filled", &slot->GetTransform());
-            FieldWriter().Ref("filled", &filled->GetSceneObject()).Into(*keySlot);
-            slots.push_back(keySlot);
+            UiImage("Filled", &slot->GetTransform());
+            auto* animator = slot->AddComponent<Engine::Animator>();
+            animator->SetController(controller);
+            slots.push_back(animator);
         }
         FieldWriter().Ref("cam", camera).List("keyArray", slots).Into(*keyGroup);
     }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -41,6 +42,7 @@ protected:
         RegisterUIComponents();
         RegisterPhysicsComponents();
         RegisterAudioComponents();
+        RegisterAnimationComponents();
         RenderShaders::Register();
         RegisterFrameworkComponents();
         RegisterServicesComponents();

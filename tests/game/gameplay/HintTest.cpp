@@ -55,7 +55,7 @@ TEST_F(HintTest, TheHideAnimationShrinksTheHintWithoutDismissingIt) {
     gameplay->SetCurrentTutorial(3);
     gameplay->ActiveTutorial();
     gameplay->HideTutorial();
-    EXPECT_TRUE(hints[3]->Hiding());
+    EXPECT_EQ(hints[3]->ControlAnim()->CurrentState(), Gameplay::TUTORIAL_HIDE);
     Seconds(0.4f);
     EXPECT_NEAR(hints[3]->GetTransform().LocalScale().x, 0.0f, 1e-4f);
     EXPECT_FALSE(Flags()[3]);

@@ -13,6 +13,8 @@ protected:
     void SetUp() override {
         GameplayRig::SetUp();
         Frame();
+        // The counter is shown once a key is found; its slots animate only while shown.
+        keyGroup->GetSceneObject().SetActive(true);
     }
     Engine::Vector3 PointOfSlot(int i) {
         auto& rect = static_cast<Engine::RectTransform&>(keyGroup->keyArray[i]->GetTransform());
@@ -22,7 +24,7 @@ protected:
     std::vector<bool> Lit() {
         std::vector<bool> lit;
         for (auto& slot : keyGroup->keyArray)
-            lit.push_back(slot->Lit());
+            lit.push_back(slot->GetTransform().GetChild(0)->GetSceneObject().ActiveSelf());
         return lit;
     }
 };
@@ -39,17 +41,23 @@ TEST_F(KeyGroupTest, ACollectedKeyFliesToTheNextFreeSlotClampedToTheLast) {
 TEST_F(KeyGroupTest, TheCounterShowsSavedAndFoundKeys) {
     Profile::Instance()->SetKeyAmount(2);
     keyGroup->UpdateKey(false);
+    Frame();
     EXPECT_EQ(Lit(), (std::vector<bool>{true, true, false}));
     gameplay->SetKeyAmount(1);
     keyGroup->UpdateKey(true);
+    EXPECT_EQ(keyGroup->keyArray[2]->CurrentState(), "collect");
+    Seconds(0.5f);
+    EXPECT_EQ(keyGroup->keyArray[2]->CurrentState(), "has_key");
     EXPECT_EQ(Lit(), (std::vector<bool>{true, true, true}));
     Profile::Instance()->SetKeyAmount(0);
     gameplay->SetKeyAmount(0);
     keyGroup->UpdateKey(false);
+    Frame();
     EXPECT_EQ(Lit(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(KeyGroupTest, TheCounterIsHiddenAtLevelStartAndShownAtPlayOnlyForKeyLevels) {
+    gameplay->Init();
     EXPECT_FALSE(keyGroup->GetSceneObject().ActiveSelf());
     gameplay->Play();
     EXPECT_FALSE(keyGroup->GetSceneObject().ActiveSelf()) << "no level, no key";
