@@ -33,14 +33,13 @@ void Physics::ApplySettings(const PhysicsSettings& settings) {
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance,
-                                           std::uint32_t layerMask,
-                                           QueryTriggerInteraction triggers) {
+                                           std::uint32_t layerMask, RayTriggers triggers) {
     return Current().Raycast(ray, maxDistance, layerMask, triggers);
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction,
                                            float maxDistance, std::uint32_t layerMask,
-                                           QueryTriggerInteraction triggers) {
+                                           RayTriggers triggers) {
     return Raycast(Ray{origin, direction}, maxDistance, layerMask, triggers);
 }
 

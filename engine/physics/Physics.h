@@ -30,14 +30,13 @@ public:
 
     /// The nearest collider the ray meets within maxDistance; the direction need not be unit
     /// length. Empty for a zero direction or a non-positive distance.
-    static std::optional<RaycastHit> Raycast(
-        const Ray& ray, float maxDistance = INFINITE_DISTANCE,
-        std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
-    static std::optional<RaycastHit> Raycast(
-        const Vector3& origin, const Vector3& direction, float maxDistance = INFINITE_DISTANCE,
-        std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
+                                             std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                                             RayTriggers triggers = RayTriggers::Hit);
+    static std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
+                                             float maxDistance = INFINITE_DISTANCE,
+                                             std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                                             RayTriggers triggers = RayTriggers::Hit);
 };
 
 }  // namespace Engine

@@ -26,7 +26,7 @@ bool SmoothMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* c
     return false;
 }
 
-/// Unity-style drag (v /= 1 + drag dt each step) as Bullet's damping ((1 - d)^dt).
+/// Drag as authored (v /= 1 + drag dt each step) in Bullet's terms of damping ((1 - d)^dt).
 float DampingFor(float drag, float dt) {
     if (drag <= 0.0f || dt <= 0.0f)
         return 0.0f;

@@ -113,8 +113,7 @@ void PhysicsWorld::ShowInterpolatedPoses() {
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
-                                                std::uint32_t layerMask,
-                                                QueryTriggerInteraction triggers) {
+                                                std::uint32_t layerMask, RayTriggers triggers) {
     return CastRay(*sim_, RayQuery{ray, maxDistance, layerMask, triggers, queriesHitBackfaces_});
 }
 

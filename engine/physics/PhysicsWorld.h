@@ -26,7 +26,7 @@ struct PhysicsSettings;
 struct PhysicsSimulation;
 
 /// Whether ray casts see trigger colliders.
-enum class QueryTriggerInteraction { Collide, Ignore };
+enum class RayTriggers { Hit, Ignore };
 
 class PhysicsWorld {
 public:
@@ -53,7 +53,7 @@ public:
 
     /// The nearest hit within maxDistance (which may be infinite) on the layers in layerMask.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
-                                      QueryTriggerInteraction triggers);
+                                      RayTriggers triggers);
 
     /// One fixed step; the world calls it from its fixed-step phase.
     void Step();

@@ -109,7 +109,7 @@ std::optional<RaycastHit> CastRay(PhysicsSimulation& sim, const RayQuery& query)
 
     NearestRayHit callback;
     callback.layerMask = query.layerMask;
-    callback.hitTriggers = query.triggers == QueryTriggerInteraction::Collide;
+    callback.hitTriggers = query.triggers == RayTriggers::Hit;
     if (!query.hitBackfaces)
         callback.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     const btVector3 to = origin + direction * reach;

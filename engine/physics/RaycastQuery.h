@@ -18,7 +18,7 @@ struct RayQuery {
     Ray ray;
     float maxDistance = 0.0f;
     std::uint32_t layerMask = ~0u;
-    QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
+    RayTriggers triggers = RayTriggers::Hit;
     bool hitBackfaces = false;
 };
 

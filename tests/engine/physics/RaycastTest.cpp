@@ -115,7 +115,7 @@ TEST_F(RaycastTest, TriggersCanBeSkipped) {
     Box("wall", {0, 0, 6}, Vector3(1), Motion::Static);
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1})->GetSceneObject()->Name(), "trigger");
     const auto solid = Physics::Raycast({0, 0, 0}, {0, 0, 1}, Physics::INFINITE_DISTANCE,
-                                        Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore);
+                                        Physics::ALL_LAYERS, RayTriggers::Ignore);
     ASSERT_TRUE(solid);
     EXPECT_EQ(solid->GetSceneObject()->Name(), "wall");
 }
