@@ -1,0 +1,81 @@
+// Rebuilding a piece of cream, which a stroke display does every frame while the piece grows
+// or settles: pieces of 100, 1 000 and 5 000 rings with the round nozzle, and the guide line.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/geometry/Polyline.h"
+#include "game/tools/piping/Brush.h"
+#include "game/tools/piping/BrushConfig.h"
+#include "game/tools/piping/BrushTip.h"
+#include "game/tools/piping/BrushTipShapes.h"
+#include "game/tools/piping/Guideline.h"
+#include "game/tools/piping/StrokeDisplay.h"
+
+namespace {
+
+using Engine::Vector2;
+
+/// A gentle wave with `segments` segments 0.01 apart, as the native library flattens paths:
+/// every segment adds one ring and no corner fans.
+std::shared_ptr<Tavi::Polyline> Wave(int segments) {
+    std::vector<Vector2> points;
+    for (int i = 0; i <= segments; ++i) {
+        const float x = static_cast<float>(i) * 0.01f;
+        points.push_back({x, 0.2f * std::sin(x * 3)});
+    }
+    return std::make_shared<Tavi::Polyline>(points);
+}
+
+void BM_StrokeRebuild(benchmark::State& state) {
+    Engine::World world;
+    Tavi::BrushConfig::SetInstance(std::make_shared<Tavi::BrushConfig>());
+    auto* brushObject = Engine::SceneObject::Create("Brush");
+    auto* tip = brushObject->AddComponent<Tavi::BrushTip>();
+    tip->segments = Tavi::BrushTipShapes::Round();
+    auto* brush = brushObject->AddComponent<Tavi::Brush>();
+    brush->tip = tip;
+    brush->Init();
+    auto* object = Engine::SceneObject::Create("Stroke");
+    auto* display = object->AddComponent<Tavi::StrokeDisplay>();
+    display->meshFilter = object->AddComponent<Engine::MeshFilter>();
+    display->meshRenderer = object->AddComponent<Engine::MeshRenderer>();
+    const auto rings = static_cast<int>(state.range(0));
+    const auto poly = Wave(rings);
+    display->Init(brush, poly, poly->Length(), poly->StartPosition(), 1.5f, {}, nullptr);
+    // A growing piece: both settling effects run, the side surface bends it.
+    display->Advance(poly->Length());
+    for (auto _ : state) {
+        display->UpdateMesh();
+        benchmark::DoNotOptimize(display->meshFilter->SharedMesh()->VertexCount());
+    }
+    state.counters["vertices"] = display->meshFilter->SharedMesh()->VertexCount();
+    state.SetItemsProcessed(state.iterations() * rings);
+    Tavi::BrushConfig::SetInstance(nullptr);
+}
+BENCHMARK(BM_StrokeRebuild)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void BM_GuidelineBuild(benchmark::State& state) {
+    Engine::World world;
+    auto* object = Engine::SceneObject::Create("Guideline");
+    auto* guide = object->AddComponent<Tavi::Guideline>();
+    guide->back = object->AddComponent<Engine::MeshFilter>();
+    const auto poly = Wave(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        guide->Init(*poly, 1.5f);
+        benchmark::DoNotOptimize(guide->back->SharedMesh()->VertexCount());
+    }
+}
+BENCHMARK(BM_GuidelineBuild)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
