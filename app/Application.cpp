@@ -9,6 +9,7 @@
 #include "engine/core/StateDump.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -178,6 +179,9 @@ int Application::Run() {
         return 1;
     UpdateScreen();
     Random::InitState(options_.seed);
+    // A window plays through the sound device; headless runs mix in memory, in step with the
+    // frame clock.
+    AudioSystem::SetDefaultOutput(options_.headless ? AudioOutput::Loopback : AudioOutput::Device);
 
     int exitCode = 0;
     {
