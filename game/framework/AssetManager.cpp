@@ -1,5 +1,6 @@
 #include "game/framework/AssetManager.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -78,25 +79,35 @@ std::vector<std::string> AssetManager::LoadCsv(const std::string& csvFile) {
     const auto text = Engine::Resources::Load<Engine::TextAsset>(csvFile);
     if (!text)
         return names;
+    // Bad content gets one warning per file; the rows that make sense still count.
+    bool warned = false;
+    const auto warn = [&](const std::string& problem) {
+        if (!warned)
+            Engine::Log::Warning("AssetManager: " + csvFile + " " + problem);
+        warned = true;
+    };
     std::map<std::string, std::size_t> columns;
-    bool reported = false;
     CSVReader::LoadFromString(text->Text(), [&](int row, std::vector<std::string>& cells) {
         if (row == 0) {
             for (std::size_t i = 0; i < cells.size(); ++i) {
-                if (!cells[i].empty())
-                    columns.emplace(cells[i], i);
+                if (!cells[i].empty() && !columns.emplace(cells[i], i).second)
+                    warn("names the column \"" + cells[i] + "\" twice; the first one counts");
             }
             return;
         }
+        const bool blank = std::all_of(cells.begin(), cells.end(),
+                                       [](const std::string& cell) { return cell.empty(); });
+        if (blank)
+            return;  // an empty line
         const auto column = columns.find(LEVEL_COLUMN);
-        if (column == columns.end() || column->second >= cells.size()) {
-            if (!reported)
-                Engine::Log::Warning("AssetManager: " + csvFile + " has no \"Level\" column");
-            reported = true;
-            return;
-        }
+        if (column == columns.end())
+            return warn("has no \"Level\" column");
+        if (column->second >= cells.size() || cells[column->second].empty())
+            return warn("has a row without a level name (row " + std::to_string(row) + ")");
         names.push_back(cells[column->second]);
     });
+    if (names.empty())
+        warn("lists no levels");
     return names;
 }
 
@@ -114,10 +125,10 @@ std::shared_ptr<Engine::Template> AssetManager::GetLevel() {
         return nullptr;
     }
     const Profile* profile = Profile::Instance();
-    const int level = profile ? profile->Level() : 1;
+    // Levels start at 1; anything below (a damaged record) plays the first one.
+    const int level = std::max(1, profile ? profile->Level() : 1);
     const int n = static_cast<int>(list.size());
-    // Levels start at 1; anything below plays the first one.
-    const int index = ((level - 1) % n + n) % n;
+    const int index = (level - 1) % n;
     return Engine::Resources::Load<Engine::Template>(LEVEL_FOLDER +
                                                      list[static_cast<std::size_t>(index)]);
 }
