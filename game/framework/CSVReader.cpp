@@ -28,15 +28,25 @@ private:
 
 }  // namespace
 
-void CSVReader::LoadFromString(std::string_view text, const ReadLineDelegate& line_reader) {
+void CSVReader::LoadFromString(std::string_view contents, const ReadLineDelegate& line_reader) {
+    // Carriage returns count nowhere, not even as the text's last character: a last row
+    // followed by a lone carriage return is still delivered.
+    std::string withoutReturns;
+    std::string_view text = contents;
+    if (contents.find('\r') != std::string_view::npos) {
+        withoutReturns.reserve(contents.size());
+        for (char c : contents) {
+            if (c != '\r')
+                withoutReturns.push_back(c);
+        }
+        text = withoutReturns;
+    }
     RowBuilder builder(line_reader);
     bool inQuotes = false;
     const std::size_t count = text.size();
     for (std::size_t i = 0; i < count; ++i) {
         const char c = text[i];
         const bool last = i + 1 == count;
-        if (c == '\r')
-            continue;
         if (c == '"') {
             if (!inQuotes) {
                 inQuotes = true;

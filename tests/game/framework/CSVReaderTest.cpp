@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"plain", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
         CsvCase{"last_row_without_line_feed", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
         CsvCase{"carriage_returns_ignored", "a,b\r\nc\r,d\r\n", {{"a", "b"}, {"c", "d"}}},
+        CsvCase{"last_row_before_a_lone_carriage_return", "a,b\nc\r", {{"a", "b"}, {"c"}}},
+        CsvCase{"carriage_return_between_doubled_quotes", "\"x\"\r\"y\"\n", {{"x\"y"}}},
         CsvCase{"doubled_quote_in_quotes", "\"say \"\"hi\"\"\",x\n", {{"say \"hi\"", "x"}}},
         CsvCase{"comma_and_line_feed_inside_quotes", "\"a,b\nc\",d\n", {{"a,b\nc", "d"}}},
         CsvCase{"final_comma_gives_no_empty_cell", "a,b,", {{"a", "b"}}},
