@@ -115,9 +115,11 @@ Config::~Config() {
 
 void Config::Awake() {
     adAppKey = std::string(DefaultAdAppKey());
-    Engine::Ref<Config> self = this;
-    dumpId = Engine::StateDump::Register(
-        "config", [self] { return self ? self->DumpState() : nlohmann::ordered_json::object(); });
+    // The values the game reads: those of the instance the accessor hands out.
+    dumpId = Engine::StateDump::Register("config", [] {
+        const Config* config = Config::Instance();
+        return config ? config->DumpState() : nlohmann::ordered_json::object();
+    });
 }
 
 nlohmann::ordered_json Config::DumpState() const {
