@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -23,7 +24,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/serialize/Instantiate.h"
 #include "engine/serialize/Resources.h"
+#include "engine/serialize/Template.h"
 #include "game/framework/Layers.h"
 #include "game/geometry/Polyline.h"
 #include "game/render/CakeMeshBuilder.h"
@@ -31,7 +34,8 @@
 #include "game/tools/piping/Brush.h"
 #include "game/tools/piping/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
-#include "game/tools/piping/PipingShaders.h"
+#include "game/tools/piping/PastryBag.h"
+#include "game/tools/piping/PipingComponents.h"
 #include "game/tools/piping/StrokeDisplay.h"
 #include "tests/engine/render/RenderTestContext.h"
 #include "tests/game/tools/piping/PipingTestSupport.h"
@@ -53,8 +57,9 @@ protected:
         Engine::Testing::UseHeadlessScreen(SIZE, SIZE);
         Engine::RenderSystem::Install(world);
         Engine::RegisterRenderContent();
+        Engine::RegisterPhysicsComponents();
+        RegisterPipingComponents();
         CakeShaders::Register();
-        PipingShaders::Register();
         BrushConfig::SetInstance(std::make_shared<BrushConfig>());
     }
     void TearDown() override { BrushConfig::SetInstance(nullptr); }
@@ -170,7 +175,15 @@ TEST_F(CreamLookTest, CreamOnTheTopAndAroundTheSideTakesItsColours) {
         zigzag.push_back({-1.8f + 0.3f * static_cast<float>(i), (i % 2 ? 0.18f : -0.18f)});
     Pipe(side->GetTransform(), zigzag, shape.radius, {MINT, PINK}, twisted);
 
-    world.Tick(1.0f / 60);
+    // The bag pressed down over the ring, holding pink cream.
+    auto* bag =
+        Engine::Instantiate<PastryBag>(Engine::Resources::Load<Engine::Template>("PastryBag"));
+    ASSERT_NE(bag, nullptr);
+    bag->Init("Strawberry");
+    bag->Begin(top->GetTransform(), ring[84], PINK, 0, false);
+    bag->Press();
+    for (int frame = 0; frame < 30; ++frame)
+        world.Tick(1.0f / 60);
     auto screen = Engine::RenderSystem::CaptureScreen();
     ASSERT_NE(screen, nullptr);
     screen->SavePng(std::string(FROSTING_TEST_OUTPUT_DIR) + "/cream_on_cake.png");
