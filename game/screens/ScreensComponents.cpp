@@ -2,9 +2,7 @@
 
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/ui/MethodRegistry.h"
-#include "game/screens/BurstAnimation.h"
 #include "game/screens/CustomToggle.h"
-#include "game/screens/LoopAnimator.h"
 #include "game/screens/PatrolBehavior.h"
 #include "game/screens/Rotate.h"
 #include "game/screens/RotateBehavior.h"
@@ -18,6 +16,7 @@
 #include "game/screens/UIHome.h"
 #include "game/screens/UIProgress.h"
 #include "game/screens/UIRate.h"
+#include "game/screens/UIResult.h"
 #include "game/screens/UISettings.h"
 
 namespace Tavi {
@@ -28,6 +27,7 @@ void RegisterTypes() {
     auto& registry = Engine::ComponentRegistry::Instance();
     registry.Register<UIGlobal>();
     registry.Register<UIHome>();
+    registry.Register<UIResult>();
     registry.Register<UIProgress>();
     registry.Register<UISettings>();
     registry.Register<SettingsUI>();
@@ -41,12 +41,14 @@ void RegisterTypes() {
     registry.Register<TikTokBehavior>();
     registry.Register<TextAnimation>();
     registry.Register<RoundItemView>();
-    registry.Register<LoopAnimator>();
-    registry.Register<BurstAnimation>();
 }
 
 void RegisterHandlers() {
     auto& methods = Engine::MethodRegistry::Instance();
+    methods.Register("OnClickNext", &UIResult::OnClickNext);
+    methods.Register("OnClickAds", &UIResult::OnClickAds);
+    methods.Register("Replay", &UIResult::Replay);
+    methods.Register("RemoveObjectOnTable", &UIResult::RemoveObjectOnTable);
     methods.Register("Rate", &UIHome::Rate);
     methods.Register("Shop", &UIHome::Shop);
     methods.Register("Settings", &UIHome::Settings);

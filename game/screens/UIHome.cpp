@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -15,7 +16,6 @@
 #include "game/framework/SceneManager.h"
 #include "game/framework/Utils.h"
 #include "game/screens/GameplayPort.h"
-#include "game/screens/LoopAnimator.h"
 #include "game/screens/UIGlobal.h"
 #include "game/services/Analytics.h"
 #include "game/services/Config.h"
@@ -84,7 +84,8 @@ void UIHome::RefreshShopButton() {
 }
 
 void UIHome::SetBadge(bool shown) {
-    LoopAnimator* badgeAnim = notification ? notification->GetComponent<LoopAnimator>() : nullptr;
+    Engine::Animator* badgeAnim =
+        notification ? notification->GetComponent<Engine::Animator>() : nullptr;
     if (notification)
         notification->SetActive(shown);
     if (badgeAnim)

@@ -8,14 +8,13 @@
 #include "game/framework/SceneBase.h"
 
 namespace Engine {
+class Animator;
 class Button;
 class CanvasGroup;
 class Text;
 }  // namespace Engine
 
 namespace Tavi {
-
-class LoopAnimator;
 
 class UIHome : public Scene {
 public:
@@ -35,7 +34,7 @@ public:
     Engine::Ref<Engine::SceneObject> settingsGO;
     Engine::Ref<Engine::Button> shopButton;
     Engine::Ref<Engine::SceneObject> notification;
-    Engine::Ref<LoopAnimator> shopButtonAnim;
+    Engine::Ref<Engine::Animator> shopButtonAnim;
 
 protected:
     void OnEnable() override;

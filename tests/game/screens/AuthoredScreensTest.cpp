@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/animation/AnimationComponents.h"
+#include "engine/animation/BurstAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -14,16 +16,21 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/serialize/SceneFiles.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "game/economy/EconomyComponents.h"
+#include "game/economy/Profile.h"
 #include "game/framework/FrameworkComponents.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
+#include "game/framework/SceneShield.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/screens/UIGlobal.h"
 #include "game/screens/UIHome.h"
 #include "game/screens/UIRate.h"
+#include "game/screens/UIResult.h"
 #include "game/screens/UISettings.h"
 #include "game/services/ServicesComponents.h"
 #include "sdk/Services.h"
@@ -39,6 +46,7 @@ class AuthoredScreensTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         Engine::RegisterRenderContent();
+        Engine::RegisterAnimationComponents();
         Engine::RegisterUIComponents();
         Tavi::RegisterFrameworkComponents();
         Tavi::RegisterServicesComponents();
@@ -55,7 +63,12 @@ protected:
         Tavi::GameplayPort::Use(&gameplay);
         Engine::RenderSystem::Install(world);
         Engine::InstallSceneFiles(world);
-        manager = Engine::SceneObject::Create("SceneManager")->AddComponent<Tavi::SceneManager>();
+        Engine::SceneObject* boot = Engine::SceneObject::Create("SceneManager");
+        manager = boot->AddComponent<Tavi::SceneManager>();
+        Engine::SceneObject* loading =
+            Engine::SceneObject::Create("Loading", &boot->GetTransform());
+        loading->SetActive(false);
+        manager->loadingShield = loading->AddComponent<Tavi::LoadingShield>();
         // The gameplay scene's camera stands behind every screen.
         auto* camera = Engine::SceneObject::Create("Camera")->AddComponent<Engine::Camera>();
         camera->SetBackgroundColor(Engine::Color::FromBytes(241, 225, 142));
@@ -123,7 +136,7 @@ TEST_F(AuthoredScreensTest, EveryScreenLoadsCleanly) {
     };
     for (Screen screen : {Screen{SceneID::GlobalUI, false}, Screen{SceneID::Home, false},
                           Screen{SceneID::Settings, true}, Screen{SceneID::Rate, true},
-                          Screen{SceneID::Exit, true}}) {
+                          Screen{SceneID::Exit, true}, Screen{SceneID::Result, false}}) {
         SCOPED_TRACE(Tavi::SceneNames::GetSceneName(screen.id));
         Engine::LogCapture log;
         Tavi::SceneBase* opened = Open<Tavi::SceneBase>(screen.id, screen.popup);
@@ -194,6 +207,58 @@ TEST_F(AuthoredScreensTest, TheCoinPanelSlidesDownFromTheTop) {
     const Engine::Vector3 target = overlay->coinAnimTarget->Position();
     EXPECT_TRUE(panel.Contains({target.x, target.y})) << "coins aim into the panel";
     KeepScreenshot("coins");
+}
+
+TEST_F(AuthoredScreensTest, TheResultScreenHasTheStructureItsCodeAddresses) {
+    gameplay.match = 0.9f;
+    auto* result = Open<Tavi::UIResult>(SceneID::Result);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->boxProgressDots.size(), 6u);
+    for (const auto& dot : result->boxProgressDots) {
+        ASSERT_TRUE(dot);
+        EXPECT_EQ(dot->ChildCount(), 3);
+    }
+    ASSERT_EQ(result->stars.size(), 3u);
+    ASSERT_EQ(result->skeStars.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(result->stars[i]);
+        EXPECT_EQ(result->stars[i]->GetType(), Engine::Image::Type::Filled);
+        EXPECT_EQ(result->stars[i]->GetFillMethod(), Engine::FillMethod::Radial360);
+        EXPECT_EQ(result->stars[i]->GetTransform().Parent(),
+                  result->stars[0]->GetTransform().Parent());
+        ASSERT_TRUE(result->skeStars[i]);
+        EXPECT_TRUE(result->skeStars[i]->Clip());
+    }
+    ASSERT_TRUE(result->skeLight && result->skeLight->Clip());
+    for (const auto* field : {&result->nextButton, &result->restartButton, &result->xcoinButton})
+        ASSERT_TRUE(*field && (*field)->GetComponent<Engine::Button>());
+    EXPECT_TRUE(result->coinText && result->coinText->GetTransform().Parent());
+    EXPECT_TRUE(result->diamondPrefab && result->gemReward && result->coinTarget && result->dark);
+    EXPECT_TRUE(result->camera && result->leftImage && result->rightImage && result->canvasGroup);
+}
+
+TEST_F(AuthoredScreensTest, AWinShowsStarsPraiseAndAFlightOfCoinsIntoTheCounter) {
+    Tavi::Profile::Instance()->SetLevel(3);
+    Tavi::Profile::Instance()->SetCoinAmount(120);
+    gameplay.match = 0.92f;
+    manager->OpenScene(SceneID::Result);
+    Seconds(1.1f);
+    KeepScreenshot("result-stars");
+    auto* result = dynamic_cast<Tavi::UIResult*>(manager->GetLoadedScene(SceneID::Result));
+    ASSERT_NE(result, nullptr);
+    for (int i = 0; i < 600 && !result->SequenceDone(); ++i)
+        Seconds(1.0f / 60.0f);
+    Seconds(0.3f);
+    KeepScreenshot("result");
+    EXPECT_EQ(result->coinText->GetText(), "18");
+    Tap(CentreOf(*result, "Next"));
+    EXPECT_FALSE(result->CanClick());
+    Seconds(0.8f);
+    KeepScreenshot("result-coins");
+    Seconds(3.0f);
+    EXPECT_EQ(Tavi::Profile::Instance()->CoinAmount(), 138);
+    EXPECT_EQ(manager->GetLoadedScene(SceneID::Result), nullptr);
+    EXPECT_EQ(Tavi::UIGlobal::Current()->coinText->GetText(), "138");
 }
 
 }  // namespace

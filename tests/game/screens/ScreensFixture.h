@@ -18,9 +18,11 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIComponents.h"
 #include "game/economy/ShopManager.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
+#include "game/framework/SceneShield.h"
 #include "game/screens/GameplayPort.h"
 #include "sdk/Services.h"
 #include "tests/support/TempFolder.h"
@@ -61,6 +63,7 @@ protected:
     using Builder = std::function<void(Engine::SceneObject& root)>;
 
     void SetUp() override {
+        Engine::RegisterUIComponents();  // copies of authored objects keep their widgets
         Engine::Screen::SetSurface({.width = 1080, .height = 1920, .dpi = 160, .framebuffer = 0});
         Engine::DataFolder::SetPath(temp / "data");
         Sdk::Services::Reset();
@@ -83,7 +86,15 @@ protected:
                 return true;
             },
         });
-        manager = Engine::SceneObject::Create("SceneManager")->AddComponent<Tavi::SceneManager>();
+        Engine::SceneObject* boot = Engine::SceneObject::Create("SceneManager");
+        manager = boot->AddComponent<Tavi::SceneManager>();
+        Engine::SceneObject* loading =
+            Engine::SceneObject::Create("Loading", &boot->GetTransform());
+        loading->SetActive(false);
+        manager->loadingShield = loading->AddComponent<Tavi::LoadingShield>();
+        Engine::SceneObject* shield = Engine::SceneObject::Create("Shield", &boot->GetTransform());
+        shield->SetActive(false);
+        manager->popupShield = shield->AddComponent<Tavi::SceneShield>();
     }
 
     void TearDown() override {

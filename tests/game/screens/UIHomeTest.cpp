@@ -1,13 +1,14 @@
 #include "game/screens/UIHome.h"
 
 #include "ScreensFixture.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/economy/Profile.h"
 #include "game/economy/Statistics.h"
-#include "game/screens/LoopAnimator.h"
 #include "game/screens/UIGlobal.h"
 #include "game/screens/UIRate.h"
 #include "game/services/Config.h"
@@ -36,11 +37,11 @@ protected:
             shop->GetSceneObject().AddComponent<Engine::Image>();
             home->shopButton = shop->GetSceneObject().AddComponent<Engine::Button>();
             Engine::RectTransform* highlight = Child(shop->GetSceneObject(), "highlight");
-            home->shopButtonAnim = highlight->GetSceneObject().AddComponent<Tavi::LoopAnimator>();
-            home->shopButtonAnim->angle = 10.0f;
+            home->shopButtonAnim = highlight->GetSceneObject().AddComponent<Engine::Animator>();
+            home->shopButtonAnim->SetController(Swing(10.0f));
             home->shopButtonAnim->SetEnabled(false);
             Engine::RectTransform* badge = Child(shop->GetSceneObject(), "badge", {50, 50});
-            badge->GetSceneObject().AddComponent<Tavi::LoopAnimator>()->angle = 15.0f;
+            badge->GetSceneObject().AddComponent<Engine::Animator>()->SetController(Swing(15.0f));
             badge->GetSceneObject().SetActive(false);
             home->notification = &badge->GetSceneObject();
         };
@@ -63,8 +64,22 @@ protected:
         manager->CloseScene(SceneID::Home);
         Seconds(1);
     }
-    static Tavi::LoopAnimator* Badge(const UIHome& home) {
-        return home.notification->GetComponent<Tavi::LoopAnimator>();
+    static Engine::Animator* Badge(const UIHome& home) {
+        return home.notification->GetComponent<Engine::Animator>();
+    }
+    /// A controller whose one state swings its object about z for ever.
+    static std::shared_ptr<Engine::AnimatorController> Swing(float degrees) {
+        Engine::AnimationTrack track;
+        track.property = Engine::AnimatedProperty::LocalEulerAngles;
+        track.keys = {
+            {0.0f, Engine::Vector3(0)}, {0.3f, {0, 0, degrees}}, {0.6f, Engine::Vector3(0)}};
+        Engine::AnimatorState state;
+        state.name = "swing";
+        state.clip.loop = true;
+        state.clip.tracks = {track};
+        auto controller = std::make_shared<Engine::AnimatorController>();
+        controller->states = {state};
+        return controller;
     }
     std::vector<SceneID> Popups() const {
         std::vector<SceneID> ids;

@@ -1,0 +1,544 @@
+#include "game/screens/UIResult.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/BurstAnimation.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/Vibrator.h"
+#include "engine/render/Camera.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
+#include "game/economy/Profile.h"
+#include "game/framework/Preference.h"
+#include "game/framework/SceneManager.h"
+#include "game/screens/GameplayPort.h"
+#include "game/screens/UIGlobal.h"
+#include "game/services/Ads.h"
+
+namespace Tavi {
+
+namespace {
+
+constexpr float TWO_STARS = UIResult::AMOUNT_STAR * 2.0f;  // 66.666664
+constexpr float FILL_SECONDS = 0.4f;
+constexpr float COUNT_SECONDS = 0.4f;
+constexpr float NEXT_TIME_SCALE = 1.5f;
+constexpr int DOTS = 6;
+
+SceneManager* Manager() {
+    return SceneManager::Instance();
+}
+
+/// A rotation drawn uniformly over all orientations.
+Engine::Quaternion RandomRotation() {
+    const float u1 = Engine::Random::Value();
+    const float u2 = Engine::Random::Value() * 2.0f * Engine::Mathf::PI;
+    const float u3 = Engine::Random::Value() * 2.0f * Engine::Mathf::PI;
+    const float a = std::sqrt(1.0f - u1);
+    const float b = std::sqrt(u1);
+    return Engine::Quaternion{a * std::cos(u2), a * std::sin(u2), b * std::sin(u3),
+                              b * std::cos(u3)};
+}
+
+/// The frame time a timed loop is paced by; a paused first frame must not stall it.
+float FirstFrameTime() {
+    const float dt = Engine::Time::DeltaTime();
+    return dt > 0.0f ? dt : 1.0f / 60.0f;
+}
+
+void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool active) {
+    if (object)
+        object->SetActive(active);
+}
+
+int PositiveModulo(int value, int divisor) {
+    return ((value % divisor) + divisor) % divisor;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- rules
+
+int UIResult::CoinsForMatch(float match) {
+    if (!(match > 0.0f))  // NaN and negative
+        return MIN_COINS;
+    const int coins = static_cast<int>(std::min(match, 1000.0f) * 20.0f);
+    return std::max(coins, MIN_COINS);
+}
+
+int UIResult::PercentOfMatch(float match) {
+    const float percent = match * 100.0f;
+    if (!(percent > 0.0f))  // NaN and negative
+        return 0;
+    return std::clamp(static_cast<int>(std::min(percent, 1000.0f)), 0, 101);
+}
+
+const std::vector<std::string>& UIResult::ComplementTexts(int percent) {
+    static const std::vector<std::string> low{"TRY HARDER", "TRY BETTER"};
+    static const std::vector<std::string> middle{"COOL", "THAT WAS GOOD"};
+    static const std::vector<std::string> high{"AWESOME", "PERFECT", "MARVELOUS"};
+    if (percent <= 34)
+        return low;
+    if (percent <= 67)
+        return middle;
+    return high;
+}
+
+std::string UIResult::GetComplementText(int percent) {
+    const std::vector<std::string>& lines = ComplementTexts(percent);
+    return lines[static_cast<std::size_t>(
+        Engine::Random::Range(0, static_cast<int>(lines.size())))];
+}
+
+// ---------------------------------------------------------------- opening
+
+void UIResult::Init(const std::any&) {
+    UIGlobal::ShowCoinInfo();
+    GameplayPort& gameplay = GameplayPort::Current();
+    const float match = gameplay.Match();
+    xCoinClamed = false;
+    // A screen kept for reuse starts every win with its buttons live again.
+    canClick = true;
+    sequenceDone = false;
+    bonusCoin = CoinsForMatch(match);
+
+    gameplay.GetTextureForResult();
+    if (camera)
+        camera->SetBackgroundColor(gameplay.BackgroundColor());
+    if (leftImage) {
+        leftImage->SetTexture(gameplay.PreviewTexture());
+        Rotate(leftImage->GetTransform());
+    }
+    if (rightImage) {
+        rightImage->SetTexture(gameplay.DrawTexture());
+        Rotate(rightImage->GetTransform());
+    }
+
+    gameplay.HideUI();
+    SetActive(nextButton, false);
+    SetActive(restartButton, false);
+    SetActive(xcoinButton, false);
+    if (complementText)
+        complementText->GetTransform().SetLocalScale(Engine::Vector3(0));
+    if (coinText) {
+        if (Engine::Transform* panel = coinText->GetTransform().Parent())
+            panel->GetSceneObject().SetActive(false);
+        coinText->SetText("0");
+    }
+    if (xCoinText)
+        xCoinText->SetText(std::to_string(bonusCoin * XCOIN));
+    if (!stars.empty() && stars[0]) {
+        if (Engine::Transform* parent = stars[0]->GetTransform().Parent())
+            parent->GetSceneObject().SetActive(false);
+    }
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        SetStar(i, 0.0f);
+
+    SetDotColor();
+    ShowBoxProgress();
+}
+
+void UIResult::Rotate(Engine::Transform& object) {
+    Engine::Tweens::Kill(&object);
+    object.SetLocalEulerAngles({0, 0, 10});
+    Engine::Tweens::LocalRotate(object, {0, 0, -20}, 3.0f)
+        .SetEase(Engine::Ease::InOutSine)
+        .SetLoops(-1, Engine::LoopType::Yoyo);
+}
+
+void UIResult::SetDotColor() {
+    const Profile* profile = Profile::Instance();
+    const int level = profile ? profile->Level() : 2;
+    const int n = PositiveModulo(level - 2, DOTS);
+    for (std::size_t i = 0; i < boxProgressDots.size(); ++i) {
+        Engine::Transform* dot = boxProgressDots[i].Get();
+        if (!dot || dot->ChildCount() < 3)
+            continue;
+        const int index = static_cast<int>(i);
+        dot->GetChild(0)->GetSceneObject().SetActive(index >= n);
+        dot->GetChild(1)->GetSceneObject().SetActive(index < n);
+        dot->GetChild(2)->GetSceneObject().SetActive(index == n);
+        if (index == n) {
+            dot->GetChild(0)->GetSceneObject().SetActive(false);
+            dot->GetChild(1)->GetSceneObject().SetActive(true);
+        }
+    }
+}
+
+void UIResult::ShowBoxProgress() {
+    if (!boxProgress)
+        return;
+    boxProgress->GetSceneObject().SetActive(true);
+    boxProgress->SetAlpha(0.0f);
+    Engine::Tweens::Kill(boxProgress);
+    Engine::Tweens::Fade(*boxProgress, 1.0f, 0.3f).SetDelay(0.4f);
+}
+
+void UIResult::HideBoxProgress() {
+    if (!boxProgress)
+        return;
+    Engine::Tweens::Kill(boxProgress);
+    Engine::Tweens::Fade(*boxProgress, 0.0f, 0.3f).OnComplete([group = boxProgress] {
+        if (group)
+            group->GetSceneObject().SetActive(false);
+    });
+}
+
+// ---------------------------------------------------------------- animations
+
+void UIResult::AnimateIn() {
+    const Engine::Ref<UIResult> self(this);
+    auto shown = [self] {
+        if (!self)
+            return;
+        if (SceneManager* manager = Manager())
+            manager->OnSceneAnimatedIn(self.Get());
+        self->StartRoutine(self->PopupSequence());
+    };
+    if (!canvasGroup) {
+        shown();
+        return;
+    }
+    canvasGroup->SetAlpha(0.0f);
+    Engine::Tweens::Fade(*canvasGroup, 1.0f, 0.1f).OnComplete(shown);
+}
+
+void UIResult::AnimateOut() {
+    const Engine::Ref<UIResult> self(this);
+    auto gone = [self] {
+        if (self)
+            if (SceneManager* manager = Manager())
+                manager->OnSceneAnimatedOut(self.Get());
+    };
+    if (!canvasGroup) {
+        gone();
+        return;
+    }
+    Engine::Tweens::Fade(*canvasGroup, 0.0f, 0.1f).OnComplete(gone);
+}
+
+Engine::Routine UIResult::PopupSequence() {
+    const int percent = PercentOfMatch(GameplayPort::Current().Match());
+    if (!stars.empty() && stars[0]) {
+        if (Engine::Transform* parent = stars[0]->GetTransform().Parent())
+            parent->GetSceneObject().SetActive(true);
+    }
+    PlayBurst(skeLight);
+    co_await Engine::WaitSeconds{0.2f};
+
+    co_await StarFill(static_cast<float>(percent), FILL_SECONDS);
+
+    const Preference* preference = Preference::Instance();
+    if (preference && preference->VibrationOn())
+        Engine::Vibrator::Current().Vibrate();
+    co_await Engine::WaitSeconds{0.2f};
+
+    if (complementText) {
+        complementText->SetText(GetComplementText(percent));
+        complementText->GetTransform().SetLocalScale(Engine::Vector3(0));
+        const Engine::Tween grow =
+            Engine::Tweens::Scale(complementText->GetTransform(), 1.0f, 0.4f);
+        // A named awaiter: GCC mishandles temporaries that own state inside co_await.
+        const Engine::WaitUntil grown{[grow] { return !grow.IsActive(); }};
+        co_await grown;
+    }
+
+    co_await CoinCount(bonusCoin, COUNT_SECONDS);
+    co_await Engine::WaitSeconds{0.2f};
+
+    ShowButton(xcoinButton, 0.0f);
+    if (xcoinButton)
+        Engine::Tweens::Scale(xcoinButton->GetTransform(), 1.0f, 0.2f)
+            .SetEase(Engine::Ease::InOutSine);
+    co_await Engine::WaitSeconds{0.2f};
+
+    ShowButton(restartButton, 0.0f);
+    ShowButton(nextButton, 0.0f);
+    co_await Engine::WaitSeconds{3.0f};
+    for (const auto& button : {restartButton, nextButton}) {
+        if (button)
+            Engine::Tweens::Scale(button->GetTransform(), 1.0f, 0.2f)
+                .SetEase(Engine::Ease::InOutSine);
+    }
+    sequenceDone = true;
+}
+
+void UIResult::ShowButton(const Engine::Ref<Engine::SceneObject>& button, float scale) {
+    if (!button)
+        return;
+    button->GetTransform().SetLocalScale(Engine::Vector3(scale));
+    button->SetActive(true);
+}
+
+Engine::Routine UIResult::StarFill(float percent, float duration) {
+    const float step = percent * FirstFrameTime() / duration;
+    float fill = 0.0f;
+    std::array<bool, 3> bursts{};
+    while (fill < percent) {
+        fill = std::min(percent, fill + step);
+        ShowStarFill(fill, bursts);
+        co_await Engine::NextFrame{};
+    }
+}
+
+void UIResult::ShowStarFill(float fill, std::array<bool, 3>& bursts) {
+    auto burstOnce = [&](std::size_t star) {
+        if (bursts[star])
+            return;
+        bursts[star] = true;
+        if (star < skeStars.size())
+            PlayBurst(skeStars[star]);
+    };
+    if (fill <= AMOUNT_STAR) {
+        SetStar(0, fill / AMOUNT_STAR);
+        return;
+    }
+    // A long frame may step past a whole star: every star below is full and has burst.
+    SetStar(0, 1.0f);
+    burstOnce(0);
+    if (fill <= TWO_STARS) {
+        SetStar(1, (fill - AMOUNT_STAR) / AMOUNT_STAR);
+        return;
+    }
+    SetStar(1, 1.0f);
+    burstOnce(1);
+    const float third = (fill - TWO_STARS) / AMOUNT_STAR;
+    SetStar(2, third);
+    if (third > 0.8f)
+        burstOnce(2);
+}
+
+void UIResult::SetStar(std::size_t index, float fill) {
+    if (index < stars.size() && stars[index])
+        stars[index]->SetFillAmount(fill);
+}
+
+void UIResult::PlayBurst(const Engine::Ref<Engine::BurstAnimation>& burst) {
+    if (!burst)
+        return;
+    burst->OnComplete([burst] {
+        if (burst)
+            burst->GetSceneObject().SetActive(false);
+    });
+    // A burst plays when it is shown; one still showing starts again.
+    if (burst->GetSceneObject().ActiveSelf()) {
+        burst->Play();
+        return;
+    }
+    burst->GetSceneObject().SetActive(true);
+    if (!burst->IsPlaying())
+        burst->Play();
+}
+
+Engine::Routine UIResult::CoinCount(int target, float duration) {
+    if (coinText) {
+        if (Engine::Transform* panel = coinText->GetTransform().Parent())
+            panel->GetSceneObject().SetActive(true);
+    }
+    int amount = 0;
+    const float interval = FirstFrameTime() * duration / 5.0f;
+    while (amount < target) {
+        amount = std::min(amount + 5, target);
+        if (coinText)
+            coinText->SetText(std::to_string(amount));
+        co_await Engine::WaitSeconds{interval};
+    }
+}
+
+// ---------------------------------------------------------------- buttons
+
+void UIResult::OnClickNext() {
+    if (!canClick)
+        return;
+    canClick = false;
+    StartRoutine(RewardFlight(bonusCoin, NEXT_TIME_SCALE));
+}
+
+void UIResult::OnClickAds() {
+    Ads* ads = Ads::Instance();
+    if (!ads)
+        return;
+    const Engine::Ref<UIResult> self(this);
+    ads->ShowRewardedVideo(REWARDED_PLACE, [self](RewardedVideoState state) {
+        if (!self || state != RewardedVideoState::Watched)
+            return;
+        self->xCoinClamed = true;
+        self->StartRoutine(self->RewardFlight(self->bonusCoin * XCOIN, 1.0f));
+    });
+}
+
+void UIResult::Replay() {
+    if (!canClick)
+        return;
+    canClick = false;
+    if (Profile* profile = Profile::Instance())
+        profile->SetLevel(profile->Level() - 1);
+    HideBoxProgress();
+    GameplayPort::Current().HideCompleteButton();
+    if (SceneManager* manager = Manager()) {
+        manager->ShowLoading(false, 1.0f, [] {
+            if (SceneManager* manager = Manager()) {
+                manager->CloseScene(SceneID::Result);
+                manager->ReloadScene(SceneID::Gameplay);
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------- the reward
+
+Engine::Routine UIResult::RewardFlight(int amount, float timeScale) {
+    flightRunning = true;
+    SetActive(dark, true);
+    if (gemReward)
+        gemReward->GetSceneObject().SetActive(true);
+    LaunchRewardObjects(timeScale);
+    co_await Engine::WaitSeconds{0.7f / timeScale};
+
+    UIGlobal::ShowCoinInfo();
+    FlyRewardObjectsToCounter(amount, timeScale);
+    const int flying = gemReward ? gemReward->ChildCount() : 0;
+    co_await Engine::WaitSeconds{static_cast<float>(flying) * 0.05f + 0.6f / timeScale};
+
+    if (Profile* profile = Profile::Instance()) {
+        profile->SetCoinAmount(profile->CoinAmount() + amount);
+        UIGlobal::ShowCoinAmount(profile->CoinAmount());
+    }
+    flightRunning = false;
+    Next();
+}
+
+void UIResult::LaunchRewardObjects(float timeScale) {
+    if (!gemReward || !diamondPrefab)
+        return;
+    for (int i = 0; i < REWARD_OBJECTS; ++i) {
+        Engine::SceneObject* coin = Engine::Instantiate(diamondPrefab.Get(), gemReward.Get());
+        if (!coin)
+            return;
+        coin->SetActive(true);
+        Engine::Transform& transform = coin->GetTransform();
+        transform.SetLocalPosition(Engine::Vector3(0));
+        transform.SetLocalRotation(RandomRotation());
+        Engine::Tweens::LocalMove(transform, Engine::Random::InsideUnitSphere(),
+                                  Engine::Random::Range(0.3f, 0.7f) / timeScale)
+            .SetEase(Engine::Ease::OutCubic);
+        Engine::Tweens::LocalRotate(transform, RandomRotation(), 10.0f)
+            .SetEase(Engine::Ease::Linear);
+    }
+}
+
+void UIResult::FlyRewardObjectsToCounter(int amount, float timeScale) {
+    if (!gemReward)
+        return;
+    const Engine::Vector3 target = coinTarget ? coinTarget->Position() : Engine::Vector3(0);
+    const Profile* profile = Profile::Instance();
+    const int coins = profile ? profile->CoinAmount() : 0;
+    arrivedCoins = 0;
+    const Engine::Ref<UIResult> self(this);
+    for (int i = 0; i < gemReward->ChildCount(); ++i) {
+        Engine::Transform& coin = *gemReward->GetChild(i);
+        const Engine::Ref<Engine::SceneObject> object(&coin.GetSceneObject());
+        Engine::Tweens::Move(coin, target, 0.5f / timeScale)
+            .SetEase(Engine::Ease::InCubic)
+            .SetDelay(static_cast<float>(i) * 0.05f)
+            .OnComplete([self, object, amount, coins] {
+                if (object)
+                    object->SetActive(false);
+                if (!self)
+                    return;
+                if (++self->arrivedCoins <= amount)
+                    UIGlobal::ShowCoinAmount(coins + self->arrivedCoins);
+            });
+    }
+}
+
+// ---------------------------------------------------------------- leaving
+
+void UIResult::Next() {
+    HideBoxProgress();
+    GameplayPort& gameplay = GameplayPort::Current();
+    gameplay.HideCompleteButton();
+    gameplay.DestroySprinklesOffCake();
+    SceneManager* manager = Manager();
+    if (!manager)
+        return;
+    if (nextButton && nextButton->ActiveSelf() && gameplay.PutCakeInBox()) {
+        manager->CloseScene(SceneID::Result);
+        return;
+    }
+    const Profile* profile = Profile::Instance();
+    if (profile && profile->KeyAmount() >= 3)
+        LeaveForChestRoom();
+    else
+        LeaveForNextLevel();
+}
+
+void UIResult::LeaveForNextLevel() {
+    SceneManager* manager = Manager();
+    manager->ShowPopupShield();
+    auto reload = [] {
+        SceneManager* manager = Manager();
+        if (!manager)
+            return;
+        manager->HidePopupShield();
+        manager->ShowLoading(false, 1.0f, [] {
+            if (SceneManager* manager = Manager()) {
+                manager->CloseScene(SceneID::Result);
+                manager->ReloadScene(SceneID::Gameplay);
+            }
+        });
+    };
+    if (Ads* ads = Ads::Instance())
+        ads->ShowInterstitial(reload);
+    else
+        reload();
+}
+
+void UIResult::LeaveForChestRoom() {
+    Manager()->ShowLoading(false, 1.0f, [] {
+        if (SceneManager* manager = Manager()) {
+            manager->CloseScene(SceneID::Result);
+            manager->CloseScene(SceneID::Gameplay);
+            manager->OpenScene(SceneID::ChestRoom, {}, SceneOpenType::Additive);
+        }
+    });
+}
+
+void UIResult::RemoveObjectOnTable() {
+    GameplayPort::Current().DestroySprinklesOnTable();
+}
+
+void UIResult::Reflect(Engine::Reflector& r) {
+    Scene::Reflect(r);
+    r.Field("complementText", complementText);
+    r.Field("coinText", coinText);
+    r.Field("xCoinText", xCoinText);
+    r.Field("gemReward", gemReward);
+    r.Field("diamondPrefab", diamondPrefab);
+    r.Field("dark", dark);
+    r.Field("coinTarget", coinTarget);
+    r.Field("boxProgress", boxProgress);
+    r.Field("boxProgressDots", boxProgressDots);
+    r.Field("nextButton", nextButton);
+    r.Field("restartButton", restartButton);
+    r.Field("xcoinButton", xcoinButton);
+    r.Field("canvasGroup", canvasGroup);
+    r.Field("leftImage", leftImage);
+    r.Field("rightImage", rightImage);
+    r.Field("skeLight", skeLight);
+    r.Field("skeStars", skeStars);
+    r.Field("stars", stars);
+    r.Field("camera", camera);
+}
+
+}  // namespace Tavi
