@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/StateDump.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/PhysicsComponents.h"
