@@ -58,6 +58,18 @@ void OnClick(Engine::Image& image, Action action) {
     button->onClick.AddListener(image.GetSceneObject(), std::move(action));
 }
 
+// Shows or hides a part; a shown part's buttons take their normal tint in this very frame
+// rather than keep the disabled one they got while hidden.
+void SetShown(Engine::SceneObject& part, bool shown) {
+    if (part.ActiveSelf() == shown)
+        return;
+    part.SetActive(shown);
+    if (!shown)
+        return;
+    for (Engine::Button* button : part.GetComponentsInChildren<Engine::Button>())
+        button->SetInteractable(button->Interactable());
+}
+
 // The banner strip's height: 50 density-independent pixels, like a phone's adaptive banner.
 float BannerHeightPixels() {
     return static_cast<float>(Engine::Screen::Dpi()) / 160.0f * 50.0f;
@@ -149,17 +161,17 @@ void TestAdOverlay::Update() {
 void TestAdOverlay::Mirror(LocalAds& ads) {
     const LocalAds::View view = ads.Showing();
     const bool rewarded = view == LocalAds::View::RewardedVideo;
-    if (fullScreen && fullScreen->ActiveSelf() != (view != LocalAds::View::None))
-        fullScreen->SetActive(view != LocalAds::View::None);
+    if (fullScreen)
+        SetShown(*fullScreen, view != LocalAds::View::None);
     if (closeButton)
-        closeButton->GetSceneObject().SetActive(ads.CloseButtonVisible());
+        SetShown(closeButton->GetSceneObject(), ads.CloseButtonVisible());
     if (picture)
         picture->SetColor(rewarded ? Engine::Color{0.55f, 0.85f, 0.95f, 1.0f}
                                    : Engine::Color{0.98f, 0.74f, 0.35f, 1.0f});
     if (title)
         title->SetText(rewarded ? "Test rewarded video" : "Test interstitial");
     if (countdown) {
-        countdown->GetSceneObject().SetActive(rewarded);
+        SetShown(countdown->GetSceneObject(), rewarded);
         const double total = ads.ActiveSettings().rewardedSeconds;
         const double left = ads.RewardedSecondsLeft();
         countdown->SetFillAmount(
@@ -169,7 +181,7 @@ void TestAdOverlay::Mirror(LocalAds& ads) {
                                         : std::string("Reward earned"));
     }
     if (banner) {
-        banner->GetSceneObject().SetActive(ads.BannerVisible());
+        SetShown(banner->GetSceneObject(), ads.BannerVisible());
         SizeBanner();
     }
 }
