@@ -3,6 +3,7 @@
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/ui/MethodRegistry.h"
 #include "game/screens/CustomToggle.h"
+#include "game/screens/LevelSelect.h"
 #include "game/screens/PatrolBehavior.h"
 #include "game/screens/Rotate.h"
 #include "game/screens/RotateBehavior.h"
@@ -18,6 +19,7 @@
 #include "game/screens/UIRate.h"
 #include "game/screens/UIResult.h"
 #include "game/screens/UISettings.h"
+#include "game/screens/eff_Jump.h"
 
 namespace Tavi {
 
@@ -29,6 +31,7 @@ void RegisterTypes() {
     registry.Register<UIHome>();
     registry.Register<UIResult>();
     registry.Register<UIProgress>();
+    registry.Register<LevelSelect>();
     registry.Register<UISettings>();
     registry.Register<SettingsUI>();
     registry.Register<UIRate>();
@@ -41,6 +44,7 @@ void RegisterTypes() {
     registry.Register<TikTokBehavior>();
     registry.Register<TextAnimation>();
     registry.Register<RoundItemView>();
+    registry.Register<eff_Jump>();
 }
 
 void RegisterHandlers() {
@@ -66,6 +70,7 @@ void RegisterHandlers() {
     methods.Register("Back", &UIExit::Back);
     methods.Register("Hide", &UIProgress::Hide);
     methods.Register("SetProgress", &UIProgress::SetProgress);
+    methods.Register("OnValueChange", &LevelSelect::OnValueChange);
 }
 
 }  // namespace

@@ -24,8 +24,10 @@
 #include "game/economy/Profile.h"
 #include "game/framework/FrameworkComponents.h"
 #include "game/framework/GameManager.h"
+#include "game/framework/Localization.h"
 #include "game/framework/SceneManager.h"
 #include "game/framework/SceneShield.h"
+#include "game/framework/UILocalization.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/screens/UIGlobal.h"
 #include "game/screens/UIHome.h"
@@ -145,6 +147,14 @@ TEST_F(AuthoredScreensTest, EveryScreenLoadsCleanly) {
         EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
         for (const std::string& line : log.Texts(Engine::LogLevel::Warning))
             ADD_FAILURE() << line;
+        // Every fixed label names a key of the table that has an English text.
+        for (auto* label : opened->GetComponentsInChildren<Tavi::UILocalization>(true)) {
+            EXPECT_FALSE(Tavi::Localization::Instance()->Get(label->key).empty()) << label->key;
+            if (label->GetSceneObject().ActiveInHierarchy()) {
+                EXPECT_EQ(label->GetComponent<Engine::Text>()->GetText(),
+                          Tavi::Localization::Instance()->Get(label->key));
+            }
+        }
         if (screen.popup) {
             manager->ClosePopup();
             Seconds(1.0f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/LegacyAnimation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -17,6 +19,7 @@
 #include "game/screens/RoundItemView.h"
 #include "game/screens/TextAnimation.h"
 #include "game/screens/TikTokBehavior.h"
+#include "game/screens/eff_Jump.h"
 
 namespace {
 
@@ -209,6 +212,31 @@ TEST_F(RoundItemViewTest, TheNextRoundFadesItsMarkerInOverAFullFrame) {
     Seconds(0.4f);
     EXPECT_NEAR(view->nextObject->GetColor().a, 1.0f, 1e-3f);
     EXPECT_EQ(view->nextObject->GetColor().r, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BehavioursTest, AJumpEffectPlaysItsClipOnceThenGoes) {
+    auto clip = std::make_shared<Engine::AnimationClip>();
+    Engine::AnimationTrack track;
+    track.property = Engine::AnimatedProperty::LocalPosition;
+    track.keys = {{0.0f, Vector3(0)}, {0.25f, {0, 1, 0}}, {0.5f, Vector3(0)}};
+    clip->tracks = {track};
+    world.BeginLifecycleBatch();
+    object = Engine::SceneObject::Create("jump");
+    auto* animation = object->AddComponent<Engine::LegacyAnimation>();
+    animation->SetClip(clip);
+    animation->SetPlayAutomatically(false);
+    object->AddComponent<Tavi::eff_Jump>();
+    world.EndLifecycleBatch();
+    const Engine::Ref<Engine::SceneObject> effect(object);
+    Seconds(0.24f);
+    ASSERT_TRUE(effect);
+    EXPECT_NEAR(effect->GetTransform().LocalPosition().y, 1.0f, 0.1f);
+    Seconds(0.4f);
+    EXPECT_FALSE(effect) << "removed once the clip has stopped";
 }
 
 }  // namespace
