@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITweens.h"
 #include "game/framework/Popup.h"
 #include "game/framework/SceneShield.h"
 #include "game/services/Config.h"
@@ -487,18 +488,10 @@ void SceneManager::HideSplash() {
     if (!parent || !parent->GetSceneObject().ActiveInHierarchy())
         return;
     Engine::Ref<Engine::SceneObject> splashRoot = parent->Owner();
-    const Engine::Ref<Engine::Image> splash = loadingScreen;
-    Engine::Tweens::Fade([splash] { return splash ? splash->GetColor() : Engine::Color::Clear(); },
-                         [splash](const Engine::Color& c) {
-                             if (splash)
-                                 splash->SetColor(c);
-                         },
-                         0.0f, 0.2f)
-        .SetTarget(splash)
-        .OnComplete([splashRoot] {
-            if (splashRoot)
-                splashRoot->SetActive(false);
-        });
+    Engine::Tweens::Fade(*loadingScreen, 0.0f, 0.2f).OnComplete([splashRoot] {
+        if (splashRoot)
+            splashRoot->SetActive(false);
+    });
 }
 
 SceneBase* SceneManager::GetLoadedScene(SceneID sceneId) const {

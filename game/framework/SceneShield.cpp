@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITweens.h"
 
 namespace Tavi {
 
@@ -12,14 +13,7 @@ Engine::Tween SceneShield::FadeAlpha(const Engine::Ref<Engine::Image>& target, f
                                      float duration) {
     if (!target)
         return {};
-    return Engine::Tweens::Fade(
-               [target] { return target ? target->GetColor() : Engine::Color::Clear(); },
-               [target](const Engine::Color& c) {
-                   if (target)
-                       target->SetColor(c);
-               },
-               alpha, duration)
-        .SetTarget(target);
+    return Engine::Tweens::Fade(*target, alpha, duration);
 }
 
 void SceneShield::Reflect(Engine::Reflector& r) {
