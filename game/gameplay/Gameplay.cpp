@@ -17,6 +17,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serialize/Instantiate.h"
+#include "engine/serialize/Resources.h"
 #include "engine/serialize/Template.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -29,15 +30,18 @@
 #include "engine/ui/UITweens.h"
 #include "game/economy/Profile.h"
 #include "game/economy/Statistics.h"
+#include "game/framework/AssetManager.h"
 #include "game/framework/Layers.h"
 #include "game/framework/SceneManager.h"
 #include "game/framework/TaviUtils.h"
+#include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/BoxState.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/DecorationStep.h"
 #include "game/gameplay/InitState.h"
 #include "game/gameplay/KeyGroup.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LevelContract.h"
 #include "game/gameplay/LevelHistory.h"
 #include "game/gameplay/PauseState.h"
 #include "game/gameplay/PlayState.h"
@@ -156,6 +160,7 @@ void Gameplay::Awake() {
 }
 
 void Gameplay::Start() {
+    AutoPlayer::EnsureFromOptions();
     stateManager.ChangeState(initState.get());
 }
 
@@ -184,14 +189,58 @@ void Gameplay::ForwardDigitKeys() {
 void Gameplay::Init() {
     if (SceneManager* manager = SceneManager::Instance())
         manager->HideLoading();
-    if (pastryBag) {
-        const Profile* profile = Profile::Instance();
-        const std::string skin = profile ? profile->CharacterSkinName() : std::string();
-        pastryBag->Init(skin.empty() ? PastryBag::DEFAULT_SKIN : skin);
-    }
+    if (pastryBag)
+        pastryBag->Init(SkinName());
+    if (std::shared_ptr<Engine::Template> source = PickLevel())
+        StartRoutine(PreviewCake(std::move(source)));
     ShowBoxProgressDots();
     ShowBoxProgress();
     HideOverlays();
+}
+
+std::string Gameplay::SkinName() {
+    const Profile* profile = Profile::Instance();
+    if (!profile)
+        return PastryBag::DEFAULT_SKIN;
+    // The selected character's catalogue entry names its pastry-bag skin; the id serves
+    // when the catalogue does not know it.
+    const Tavi::CharacterSkin* character = profile->CharacterSkin();
+    std::string skin = character ? character->name : std::string();
+    if (skin.empty())
+        skin = profile->CharacterSkinName();
+    return skin.empty() ? PastryBag::DEFAULT_SKIN : skin;
+}
+
+std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
+    AssetManager* assets = AssetManager::Instance();
+    if (!assets)
+        return nullptr;
+    const std::vector<std::string>& list = AssetManager::LevelList();
+    const int count = static_cast<int>(list.size());
+    if (count == 0) {
+        Log::Warning("the level list is empty: there is no level to play");
+        return nullptr;
+    }
+    const int first = ((ProfileLevel() - 1) % count + count) % count;
+    SceneObject* scratch = SceneObject::Create("Level check", &GetTransform());
+    scratch->SetActive(false);
+    std::shared_ptr<Engine::Template> picked;
+    for (int k = 0; k < count && !picked; ++k) {
+        const std::string name = std::string(AssetManager::LEVEL_FOLDER) +
+                                 list[static_cast<std::size_t>((first + k) % count)];
+        std::shared_ptr<Engine::Template> source =
+            k == 0 ? assets->GetLevel() : Resources::Load<Engine::Template>(name);
+        const std::vector<std::string> problems =
+            LevelContract::Check(source, scratch->GetTransform());
+        if (problems.empty())
+            picked = std::move(source);
+        else
+            LevelContract::Report(name, problems);
+    }
+    DestroyImmediate(scratch);
+    if (!picked)
+        Log::Error("no level of the level list can be played");
+    return picked;
 }
 
 void Gameplay::HideOverlays() {
@@ -245,8 +294,15 @@ void Gameplay::HideBoxProgress() {
         Tweens::Fade(*boxProgress, 0.0f, 0.3f).OnComplete([strip] { strip->SetActive(false); });
 }
 
+bool Gameplay::LevelOver() const {
+    const GameState* state = stateManager.CurrentState();
+    return state == winState.get() || state == boxState.get();
+}
+
 void Gameplay::Play() {
-    if (stateManager.CurrentState() == playState.get())
+    // A won level is left only by reloading the scene: a colour button let go after the win
+    // (hiding the buttons releases them) must not start playing again.
+    if (stateManager.CurrentState() == playState.get() || LevelOver())
         return;
     HideBoxProgress();
     HideUIHome();
@@ -265,7 +321,8 @@ void Gameplay::Pause() {
 }
 
 void Gameplay::Resume() {
-    stateManager.ChangeState(playState.get());
+    if (!LevelOver())
+        stateManager.ChangeState(playState.get());
 }
 
 void Gameplay::HideUIHome() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -166,6 +167,8 @@ public:
     GameStateManager& StateManager() { return stateManager; }
     bool IsPlaying() const;
     bool IsWon() const;
+    /// Won, or in the cake-box sequence after the win.
+    bool LevelOver() const;
     /// The current state's name ("init", "play", ...), "none" before the first start.
     const char* StateName() const;
 
@@ -179,6 +182,10 @@ protected:
 
 private:
     void ForwardDigitKeys();
+    /// The pastry-bag skin of the player's character, "Default" without one.
+    static std::string SkinName();
+    /// The template of the profile's level, or the next playable one of the list.
+    std::shared_ptr<Engine::Template> PickLevel();
     void ShowBoxProgressDots();
     void FillWinDot();
     void HideOverlays();

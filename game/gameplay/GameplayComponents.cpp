@@ -11,6 +11,7 @@
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelHistory.h"
 #include "game/gameplay/Tutorial.h"
+#include "game/geometry/BezierPath.h"
 #include "game/render/GradientBackground.h"
 #include "game/render/ShadowCaster.h"
 #include "game/render/SimpleShadowCaster.h"
@@ -49,6 +50,8 @@ void RegisterGameplayComponents() {
     registry.Register<Tutorial>();
     registry.Register<KeyGroup>();
     registry.Register<Key>();
+    // The guide paths of the level templates.
+    registry.Register<BezierPath>();
     // The backdrop and shadows of the gameplay scene.
     registry.Register<GradientBackground>();
     registry.Register<ShadowCaster>();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/framework/AssetManager.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/KeyGroup.h"
@@ -57,11 +59,22 @@ protected:
     void SetUp() override {
         Engine::RegisterAnimationComponents();
         Engine::DataFolder::SetPath(temp / "data");
+        // Content of its own: the hint and key animations, and no level list.
+        std::filesystem::create_directories(temp / "rig");
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(FROSTING_ASSETS_DIR) / "Animations", temp / "rig" / "Animations");
+        UseAssets(temp / "rig");
         BuildScene();
     }
     void TearDown() override {
         world.reset();
+        UseAssets(FROSTING_ASSETS_DIR);
         Engine::DataFolder::ResetPath();
+    }
+    static void UseAssets(const std::filesystem::path& root) {
+        Engine::Resources::SetRoot(root);
+        Engine::Resources::ClearCache();
+        Tavi::AssetManager::ResetLevelList();
     }
 
     void Frame(float dt = 1.0f / 60.0f) { world->Tick(dt); }

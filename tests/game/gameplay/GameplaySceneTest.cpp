@@ -5,29 +5,15 @@
 
 #include <vector>
 
-#include "engine/animation/AnimationComponents.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderContent.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/serialize/SceneFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIComponents.h"
-#include "game/economy/EconomyComponents.h"
-#include "game/framework/FrameworkComponents.h"
 #include "game/gameplay/Gameplay.h"
-#include "game/gameplay/GameplayComponents.h"
 #include "game/gameplay/GameplayScene.h"
-#include "game/render/CakeComponents.h"
-#include "game/render/RenderShaders.h"
-#include "game/services/ServicesComponents.h"
-#include "game/tools/piping/PipingComponents.h"
-#include "tests/engine/render/RenderTestContext.h"
+#include "tests/game/gameplay/GameContent.h"
 #include "tests/support/TempFolder.h"
 
 using namespace Engine;
@@ -37,25 +23,10 @@ namespace {
 
 class GameplaySceneTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        RegisterRenderContent();
-        RegisterUIComponents();
-        RegisterPhysicsComponents();
-        RegisterAudioComponents();
-        RegisterAnimationComponents();
-        RenderShaders::Register();
-        RegisterFrameworkComponents();
-        RegisterServicesComponents();
-        RegisterEconomyComponents();
-        RegisterCakeComponents();
-        RegisterPipingComponents();
-        RegisterGameplayComponents();
-    }
+    static void SetUpTestSuite() { ::Testing::RegisterGameContent(); }
     void SetUp() override {
-        Engine::Testing::UseHeadlessScreen(540, 960);
         DataFolder::SetPath(temp / "data");
-        RenderSystem::Install(world);
-        InstallSceneFiles(world);
+        ::Testing::UseGameScreen(world);
     }
     void TearDown() override { DataFolder::ResetPath(); }
 

@@ -1,0 +1,237 @@
+#include "game/gameplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AppOptions.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/framework/SceneManager.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/gameplay/LevelHistory.h"
+#include "game/services/Config.h"
+#include "game/tools/piping/StrokeAuto.h"
+
+namespace Tavi {
+
+using namespace Engine;
+
+namespace {
+
+// Per world: made at most once, even after an unknown mode was reported.
+struct BotSlot {
+    Ref<AutoPlayer> bot;
+    bool asked = false;
+};
+
+bool ButtonShown(const Transform* slot) {
+    return slot && slot->GetSceneObject().ActiveInHierarchy();
+}
+
+Vector2 ScreenPointOf(const Transform& slot) {
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&slot))
+        return rect->ScreenRect().Center();
+    return Vector2(slot.Position());
+}
+
+}  // namespace
+
+std::optional<AutoPlayer::Mode> AutoPlayer::ParseMode(std::string_view name) {
+    if (name == "perfect")
+        return Mode::Perfect;
+    if (name == "random")
+        return Mode::Random;
+    return std::nullopt;
+}
+
+AutoPlayer* AutoPlayer::EnsureFromOptions() {
+    World* world = World::CurrentOrNull();
+    if (!world)
+        return nullptr;
+    BotSlot& slot = world->StateOf<BotSlot>();
+    if (slot.asked)
+        return slot.bot.Get();
+    slot.asked = true;
+    const AppOptions& options = AppOptions::Active();
+    if (options.autoplay.empty())
+        return nullptr;
+    const std::optional<Mode> mode = ParseMode(options.autoplay);
+    if (!mode) {
+        Log::Warning("autoplay: unknown mode '" + options.autoplay +
+                     "' (perfect or random); playing without the bot");
+        return nullptr;
+    }
+    SceneObject* object = SceneObject::Create("AutoPlayer");
+    KeepAlive(*object);
+    AutoPlayer* bot = object->AddComponent<AutoPlayer>();
+    bot->mode = *mode;
+    bot->levels = std::max(options.levels, 0);
+    slot.bot = bot;
+    return bot;
+}
+
+void AutoPlayer::LateUpdate() {
+    Gameplay* gameplay = Gameplay::Instance();
+    if (!gameplay || finished) {
+        held.clear();
+        return;
+    }
+    Drive(*gameplay);
+}
+
+void AutoPlayer::Drive(Gameplay& gameplay) {
+    for (int option : liftNextFrame)
+        Lift(option);
+    liftNextFrame.clear();
+    for (int option : pressNextFrame)
+        Press(gameplay, option);
+    pressNextFrame.clear();
+
+    if (gameplay.IsWon()) {
+        AfterWin(gameplay);
+        return;
+    }
+    if (!gameplay.IsPlaying() && StartPlay(gameplay))
+        return;
+    const auto* step = dynamic_cast<const StrokeAuto*>(gameplay.CurrentStep());
+    if (!step || step->Finished() || !gameplay.OptionOn) {
+        // Between steps the held colours carry over into the next piping step.
+        return;
+    }
+    PlayStroke(gameplay, *step);
+}
+
+bool AutoPlayer::StartPlay(Gameplay& gameplay) {
+    // The first tap outside the home screen's buttons starts the level, as a player's would.
+    if (startTap == &gameplay)
+        return Time::TimeSinceStart() < startTapTime + START_TAP_WAIT;
+    startTap = &gameplay;
+    startTapTime = Time::TimeSinceStart();
+    const Vector2 centre(Screen::Width() * 0.5f, Screen::Height() * 0.55f);
+    Input::InjectTouch(TAP_FINGER, TouchPhase::Began, centre);
+    Input::InjectTouch(TAP_FINGER, TouchPhase::Ended, centre);
+    return true;
+}
+
+void AutoPlayer::PlayStroke(Gameplay& gameplay, const StrokeAuto& step) {
+    const std::vector<int> wanted =
+        mode == Mode::Perfect ? PerfectChoice(step) : RandomChoice(step);
+    Hold(gameplay, wanted);
+}
+
+std::vector<int> AutoPlayer::PerfectChoice(const StrokeAuto& step) const {
+    // A change takes effect two frames on (press now, release the old colour next frame):
+    // choose by where the cursor will be then, rounded to the nearer frame.
+    const float perFrame = Config::DrawSpeed() * Time::SmoothDeltaTime();
+    const float ahead = step.CurrentPosition().length + 1.5f * perFrame;
+    std::vector<int> wanted = step.GetOptions(ahead);
+    wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
+                                [&](int k) { return k < 0 || k >= step.OptionCount(); }),
+                 wanted.end());
+    if (wanted.size() > static_cast<std::size_t>(StrokeAuto::MAX_HELD_COLORS))
+        wanted.resize(StrokeAuto::MAX_HELD_COLORS);
+    return wanted;
+}
+
+std::vector<int> AutoPlayer::RandomChoice(const StrokeAuto& step) {
+    randomTimer -= Time::DeltaTime();
+    if (randomWanted && randomTimer > 0.0f)
+        return *randomWanted;
+    randomTimer = Random::Range(0.25f, 1.0f);
+    const int count = step.OptionCount();
+    std::vector<int> wanted;
+    const float roll = Random::Value();
+    if (count > 0 && roll >= 0.15f)
+        wanted.push_back(Random::Range(0, count));
+    if (count > 1 && roll >= 0.75f) {
+        int second = Random::Range(0, count - 1);
+        if (second >= wanted[0])
+            ++second;
+        wanted.push_back(second);
+    }
+    randomWanted = wanted;
+    return wanted;
+}
+
+void AutoPlayer::Hold(Gameplay& gameplay, const std::vector<int>& wanted) {
+    const std::set<int> target(wanted.begin(), wanted.end());
+    if (target == held || !pressNextFrame.empty() || !liftNextFrame.empty())
+        return;
+    std::vector<int> toPress, toLift;
+    std::set_difference(target.begin(), target.end(), held.begin(), held.end(),
+                        std::back_inserter(toPress));
+    std::set_difference(held.begin(), held.end(), target.begin(), target.end(),
+                        std::back_inserter(toLift));
+    const bool twistChange = target.size() > 1 && !held.empty();
+    const bool tooMany = held.size() + toPress.size() > StrokeAuto::MAX_HELD_COLORS;
+    if (twistChange || tooMany) {
+        // A new twist needs a fresh piece: let go of everything, then press the pair.
+        LiftAll();
+        pressNextFrame.assign(target.begin(), target.end());
+        return;
+    }
+    for (int option : toPress)
+        Press(gameplay, option);
+    // The new colour is pressed first so that the piece goes on without lifting the bag.
+    if (toPress.empty()) {
+        for (int option : toLift)
+            Lift(option);
+    } else {
+        liftNextFrame = toLift;
+    }
+}
+
+void AutoPlayer::Press(Gameplay& gameplay, int option) {
+    const Transform* slot = gameplay.OptionSlot(option);
+    if (held.contains(option) || !ButtonShown(slot))
+        return;
+    Input::InjectTouch(FINGER_BASE + option, TouchPhase::Began, ScreenPointOf(*slot));
+    held.insert(option);
+}
+
+void AutoPlayer::Lift(int option) {
+    if (!held.erase(option))
+        return;
+    const Gameplay* gameplay = Gameplay::Instance();
+    const Transform* slot = gameplay ? gameplay->OptionSlot(option) : nullptr;
+    const Vector2 at = slot ? ScreenPointOf(*slot) : Vector2(0);
+    Input::InjectTouch(FINGER_BASE + option, TouchPhase::Ended, at);
+}
+
+void AutoPlayer::LiftAll() {
+    const std::set<int> fingers = held;
+    for (int option : fingers)
+        Lift(option);
+    pressNextFrame.clear();
+    liftNextFrame.clear();
+}
+
+void AutoPlayer::AfterWin(Gameplay& gameplay) {
+    LiftAll();
+    if (wonLevel != &gameplay) {
+        wonLevel = &gameplay;
+        winTimer = WIN_PAUSE;
+        return;
+    }
+    winTimer -= Time::DeltaTime();
+    if (winTimer > 0.0f)
+        return;
+    const int won = static_cast<int>(LevelHistory::Records().size());
+    if (levels > 0 && won >= levels) {
+        finished = true;
+        Log::Info("autoplay: " + std::to_string(won) + " level(s) won; ending the run");
+        GetSceneObject().GetWorld().Quit();
+        return;
+    }
+    winTimer = 1e9f;
+    if (SceneManager* manager = SceneManager::Instance())
+        manager->ReloadScene(SceneID::Gameplay, {});
+}
+
+}  // namespace Tavi

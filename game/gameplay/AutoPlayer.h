@@ -1,0 +1,74 @@
+#pragma once
+// A bot that plays the piping steps through the real input path: it presses and releases
+// the on-screen colour buttons with injected touches, as a player's fingers would. "perfect"
+// holds the colours the section under the cursor expects and changes them at the section
+// boundaries; "random" holds random buttons for random spells. After a win it moves on to
+// the next level, and after the number of levels asked for it ends the run.
+
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace Tavi {
+
+class Gameplay;
+class StrokeAuto;
+
+class AutoPlayer : public Engine::Behaviour {
+public:
+    enum class Mode { Perfect, Random };
+    /// Touch ids of the bot's fingers: one per option button.
+    static constexpr int FINGER_BASE = 100;
+    static constexpr int TAP_FINGER = 99;
+    /// Seconds the bot waits for its first tap to start the level before it presses a
+    /// colour button instead (which starts it too).
+    static constexpr float START_TAP_WAIT = 1.0f;
+    /// Seconds the bot looks at a won level before it moves on.
+    static constexpr float WIN_PAUSE = 1.0f;
+
+    static std::optional<Mode> ParseMode(std::string_view name);
+    /// The bot the running game's options ask for, made once per world and kept across
+    /// scenes; null without --autoplay (and with a warning for an unknown mode).
+    static AutoPlayer* EnsureFromOptions();
+
+    Mode mode = Mode::Perfect;
+    /// Won levels after which the run ends; 0 plays on.
+    int levels = 0;
+
+    /// Option buttons the bot's fingers are holding.
+    const std::set<int>& Held() const { return held; }
+    /// What the bot would hold now on a piping step (also used by tests).
+    std::vector<int> PerfectChoice(const StrokeAuto& step) const;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    void Drive(Gameplay& gameplay);
+    /// True while the level is being started.
+    bool StartPlay(Gameplay& gameplay);
+    void PlayStroke(Gameplay& gameplay, const StrokeAuto& step);
+    std::vector<int> RandomChoice(const StrokeAuto& step);
+    void Hold(Gameplay& gameplay, const std::vector<int>& wanted);
+    void Press(Gameplay& gameplay, int option);
+    void Lift(int option);
+    void LiftAll();
+    void AfterWin(Gameplay& gameplay);
+
+    std::set<int> held;
+    std::vector<int> liftNextFrame;
+    std::vector<int> pressNextFrame;
+    std::optional<std::vector<int>> randomWanted;
+    float randomTimer = 0.0f;
+    Engine::Ref<Gameplay> startTap;
+    double startTapTime = 0.0;
+    Engine::Ref<Gameplay> wonLevel;
+    float winTimer = 0.0f;
+    bool finished = false;
+};
+
+}  // namespace Tavi

@@ -1,0 +1,70 @@
+// The bot plays the first level through the real input path: touches on the on-screen
+// colour buttons. Played perfectly the cake matches its design; random presses match far
+// less. Either way the level is won and the run ends after the levels asked for.
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/AppOptions.h"
+#include "engine/platform/DataFolder.h"
+#include "game/gameplay/AutoPlayer.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/gameplay/LevelHistory.h"
+#include "tests/game/gameplay/GameContent.h"
+#include "tests/support/TempFolder.h"
+
+using namespace Tavi;
+
+namespace {
+
+class AutoPlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ::Testing::RegisterGameContent(); }
+    void SetUp() override {
+        Engine::DataFolder::SetPath(temp / "data");
+        ::Testing::UseGameScreen(world);
+    }
+    void TearDown() override {
+        Engine::AppOptions::SetActive({});
+        Engine::DataFolder::ResetPath();
+    }
+
+    /// Plays until the bot ends the run (or the time is up); the first won level's match.
+    float Play(const char* mode) {
+        Engine::AppOptions options;
+        options.autoplay = mode;
+        options.levels = 1;
+        Engine::AppOptions::SetActive(options);
+        EXPECT_NE(world.LoadSceneNow("Gameplay"), nullptr);
+        for (int frame = 0; frame < 60 * 120 && !world.IsQuitting(); ++frame)
+            world.Tick(1.0f / 60.0f);
+        EXPECT_TRUE(world.IsQuitting()) << mode << ": the run ends after one won level";
+        const auto& won = LevelHistory::Records();
+        if (won.empty()) {
+            ADD_FAILURE() << mode << ": no level won";
+            return 0;
+        }
+        EXPECT_EQ(won.front().level, 1);
+        EXPECT_EQ(won.front().templateName, "FirstRing");
+        return won.front().match;
+    }
+
+    ::Testing::TempFolder temp;
+    Engine::World world;
+};
+
+TEST_F(AutoPlayerTest, PerfectPlayMatchesTheDesign) {
+    EXPECT_GE(Play("perfect"), 0.95f);
+}
+
+TEST_F(AutoPlayerTest, RandomPressesScoreClearlyLower) {
+    EXPECT_LT(Play("random"), 0.7f);
+}
+
+TEST(AutoPlayerModeTest, OnlyTheKnownModesAreTaken) {
+    EXPECT_EQ(AutoPlayer::ParseMode("perfect"), AutoPlayer::Mode::Perfect);
+    EXPECT_EQ(AutoPlayer::ParseMode("random"), AutoPlayer::Mode::Random);
+    EXPECT_EQ(AutoPlayer::ParseMode("Perfect"), std::nullopt);
+    EXPECT_EQ(AutoPlayer::ParseMode(""), std::nullopt);
+}
+
+}  // namespace

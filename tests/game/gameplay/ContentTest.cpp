@@ -1,0 +1,107 @@
+// Every level of the level lists loads and keeps the levels' contract; the shipped levels are
+// piping levels, and the key levels offer the key rule a piping step to place the key on.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/serialize/Instantiate.h"
+#include "engine/serialize/Resources.h"
+#include "engine/serialize/Template.h"
+#include "game/economy/Profile.h"
+#include "game/framework/AssetManager.h"
+#include "game/gameplay/DecorationStep.h"
+#include "game/gameplay/Key.h"
+#include "game/gameplay/Level.h"
+#include "game/gameplay/LevelContract.h"
+#include "game/render/CakeSurface.h"
+#include "game/tools/piping/StrokeAuto.h"
+#include "tests/game/gameplay/GameContent.h"
+#include "tests/support/TempFolder.h"
+
+using namespace Tavi;
+
+namespace {
+
+class ContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ::Testing::RegisterGameContent(); }
+    void SetUp() override {
+        Engine::DataFolder::SetPath(temp / "data");
+        ::Testing::UseGameScreen(world);
+        AssetManager::ResetLevelList();
+    }
+    void TearDown() override { Engine::DataFolder::ResetPath(); }
+
+    std::vector<std::string> Lists() {
+        std::vector<std::string> names = AssetManager::LoadCsv(AssetManager::LEVEL_LIST);
+        for (std::string& name : AssetManager::LoadCsv(AssetManager::NEW_LEVEL_LIST))
+            names.push_back(std::move(name));
+        return names;
+    }
+    Level* Build(const std::string& name, Engine::Transform* parent = nullptr) {
+        return Engine::Instantiate<Level>(
+            Engine::Resources::Load<Engine::Template>(AssetManager::LEVEL_FOLDER + name), parent);
+    }
+
+    ::Testing::TempFolder temp;
+    Engine::World world;
+};
+
+TEST_F(ContentTest, EveryListedLevelLoadsAndKeepsTheContract) {
+    const std::vector<std::string> list = AssetManager::LoadCsv(AssetManager::LEVEL_LIST);
+    EXPECT_GE(list.size(), 10u);
+    EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size())
+        << "every level once";
+    Engine::SceneObject* scratch = Engine::SceneObject::Create("Scratch");
+    scratch->SetActive(false);
+    for (const std::string& name : Lists()) {
+        Engine::LogCapture log;
+        const auto source =
+            Engine::Resources::Load<Engine::Template>(AssetManager::LEVEL_FOLDER + name);
+        ASSERT_NE(source, nullptr) << name;
+        for (const std::string& problem : LevelContract::Check(source, scratch->GetTransform()))
+            ADD_FAILURE() << name << ": " << problem;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u) << name << " loads cleanly";
+    }
+}
+
+TEST_F(ContentTest, TheShippedLevelsArePipingLevelsThatBuildAndPreview) {
+    for (const std::string& name : AssetManager::LoadCsv(AssetManager::LEVEL_LIST)) {
+        Level* level = Build(name);
+        ASSERT_NE(level, nullptr) << name;
+        level->Init(true);
+        int steps = 0;
+        for (const auto& surface : level->Surfaces()) {
+            for (const auto& step : surface->Steps()) {
+                ++steps;
+                EXPECT_NE(dynamic_cast<StrokeAuto*>(step.Get()), nullptr)
+                    << name << ": " << step->GetSceneObject().Name();
+                EXPECT_NE(step->Display(), nullptr) << name << " shows its design";
+            }
+        }
+        EXPECT_GT(steps, 0) << name;
+        Engine::DestroyImmediate(&level->GetSceneObject());
+    }
+}
+
+TEST_F(ContentTest, TheKeyRulePlacesAKeyOnLevelsFourSixAndNine) {
+    const std::vector<std::string> list = AssetManager::LoadCsv(AssetManager::LEVEL_LIST);
+    ASSERT_GE(list.size(), 9u);
+    for (int number : {4, 6, 9}) {
+        Profile::Instance()->SetLevel(number);
+        Level* level = Build(list[static_cast<std::size_t>(number - 1)]);
+        ASSERT_NE(level, nullptr);
+        level->Init(true);
+        EXPECT_TRUE(level->KeyAppear()) << "level " << number;
+        EXPECT_NE(level->GetComponentInChildren<Key>(), nullptr) << "level " << number;
+        Engine::DestroyImmediate(&level->GetSceneObject());
+    }
+}
+
+}  // namespace
