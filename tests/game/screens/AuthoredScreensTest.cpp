@@ -28,13 +28,16 @@
 #include "game/framework/SceneManager.h"
 #include "game/framework/SceneShield.h"
 #include "game/framework/UILocalization.h"
+#include "game/screens/ScreensBot.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/screens/UIGlobal.h"
 #include "game/screens/UIHome.h"
 #include "game/screens/UIRate.h"
 #include "game/screens/UIResult.h"
 #include "game/screens/UISettings.h"
+#include "game/services/Ads.h"
 #include "game/services/ServicesComponents.h"
+#include "sdk/LocalAds.h"
 #include "sdk/Services.h"
 #include "tests/engine/render/RenderTestContext.h"
 #include "tests/game/screens/ScreensFixture.h"
@@ -269,6 +272,56 @@ TEST_F(AuthoredScreensTest, AWinShowsStarsPraiseAndAFlightOfCoinsIntoTheCounter)
     EXPECT_EQ(Tavi::Profile::Instance()->CoinAmount(), 138);
     EXPECT_EQ(manager->GetLoadedScene(SceneID::Result), nullptr);
     EXPECT_EQ(Tavi::UIGlobal::Current()->coinText->GetText(), "138");
+}
+
+TEST_F(AuthoredScreensTest, TheBotPressesNextAndEndsTheRunAfterItsLevels) {
+    auto* bot = Engine::SceneObject::Create("bot")->AddComponent<Tavi::ScreensBot>();
+    bot->levels = 2;
+    Tavi::Profile* profile = Tavi::Profile::Instance();  // the run ends with the services
+    profile->SetCoinAmount(0);
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        profile->SetLevel(level + 1);
+        gameplay.match = 1.0f;
+        manager->OpenScene(SceneID::Result);
+        for (int i = 0; i < 900 && bot->MovedOn() < level; ++i)
+            world.Tick(1.0f / 60.0f);
+        EXPECT_EQ(bot->MovedOn(), level);
+        EXPECT_EQ(profile->CoinAmount(), 20 * level);
+    }
+    EXPECT_TRUE(world.IsQuitting());
+}
+
+TEST_F(AuthoredScreensTest, InItsRewardsModeTheBotReplaysOnceThenWatchesForDoubleCoins) {
+    Sdk::Services::Get().ads = std::make_unique<Sdk::LocalAds>(
+        Sdk::LocalAds::Settings{
+            .loadDelaySeconds = 0.2, .rewardedSeconds = 1.0, .rewardedCloseAfterSeconds = 0.5},
+        Sdk::LocalAds::Overrides{});
+    Tavi::Ads::Instance()->Init("test-key");
+    auto* bot = Engine::SceneObject::Create("bot")->AddComponent<Tavi::ScreensBot>();
+    bot->mode = Tavi::ScreensBot::Mode::Rewards;
+    Tavi::Profile::Instance()->SetLevel(4);
+    Tavi::Profile::Instance()->SetCoinAmount(0);
+    gameplay.match = 1.0f;
+    manager->OpenScene(SceneID::Result);
+    for (int i = 0; i < 900 && !bot->Replayed(); ++i)
+        world.Tick(1.0f / 60.0f);
+    ASSERT_TRUE(bot->Replayed());
+    Seconds(1.0f);
+    EXPECT_EQ(Tavi::Profile::Instance()->Level(), 3) << "back to the level just played";
+    EXPECT_EQ(bot->MovedOn(), 0);
+
+    Tavi::Profile::Instance()->SetLevel(4);
+    manager->OpenScene(SceneID::Result);
+    bool watched = false;
+    for (int i = 0; i < 1800 && bot->MovedOn() < 1; ++i) {
+        world.Tick(1.0f / 60.0f);
+        watched =
+            watched || Sdk::Services::Get().ads->Showing() == Sdk::LocalAds::View::RewardedVideo;
+    }
+    EXPECT_TRUE(watched);
+    EXPECT_EQ(bot->MovedOn(), 1);
+    EXPECT_EQ(Tavi::Profile::Instance()->CoinAmount(), 40);
 }
 
 }  // namespace
