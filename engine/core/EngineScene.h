@@ -13,6 +13,7 @@ struct EngineScene {
     int handle = 0;
     std::string name;
     bool isLoaded = false;
+    bool building = false;
     std::vector<Transform*> roots;
 
     std::vector<SceneObject*> GetRootObjects() const;

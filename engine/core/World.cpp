@@ -506,7 +506,7 @@ void World::VisitSceneOrder(bool includeInactive,
         return false;
     };
     for (const auto& scene : scenes_) {
-        if (!scene->isLoaded)
+        if (!scene->isLoaded && !scene->building)
             continue;
         for (Transform* root : scene->roots) {
             if (walk(root))
@@ -531,14 +531,21 @@ EngineScene* World::LoadSceneNow(const std::string& name) {
     if (!sceneSource_.build)
         return nullptr;
     EngineScene& scene = NewScene(name);
+    BuildScene(scene);
+    return &scene;
+}
+
+void World::BuildScene(EngineScene& scene) {
+    // While it is built its objects are already searchable: what wakes in it finds the rest.
     EngineScene* previousActive = activeScene_;
     activeScene_ = &scene;
-    const bool built = sceneSource_.build(name, scene);
+    scene.building = true;
+    const bool built = sceneSource_.build && sceneSource_.build(scene.name, scene);
+    scene.building = false;
     activeScene_ = previousActive;
     scene.isLoaded = true;
     if (!built)
-        Log::Warning("Scene '" + name + "' failed to build");
-    return &scene;
+        Log::Warning("Scene '" + scene.name + "' failed to build");
 }
 
 void World::UnloadSceneAsync(int handle) {
@@ -567,13 +574,7 @@ void World::ProcessSceneRequests() {
         EngineScene* scene = GetScene(handle);
         if (!scene)
             continue;
-        EngineScene* previousActive = activeScene_;
-        activeScene_ = scene;
-        const bool built = sceneSource_.build && sceneSource_.build(scene->name, *scene);
-        activeScene_ = previousActive;
-        scene->isLoaded = true;
-        if (!built)
-            Log::Warning("Scene '" + scene->name + "' failed to build");
+        BuildScene(*scene);
         auto listeners = sceneLoadedListeners_;
         for (auto& [id, listener] : listeners) {
             if (GetScene(handle))

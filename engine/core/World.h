@@ -160,6 +160,7 @@ private:
     void ForEachLive(void (Behaviour::*method)());
     void CompactLive();
     void ProcessSceneRequests();
+    void BuildScene(EngineScene& scene);
     void ProcessDestroyQueue();
     void UpdateActive(SceneObject& object, bool parentActive);
     void Wake(SceneObject& object);

@@ -40,6 +40,30 @@ TEST_F(SceneTest, LoadIsAdditiveAndAsynchronousWithANotification) {
     EXPECT_EQ(world.ActiveScene().RootCount(), 1);  // the boot object stayed where it was
 }
 
+class Finder : public Behaviour {
+public:
+    Tag* found = nullptr;
+    void Awake() override { found = World::Current().FindObjectOfType<Tag>(); }
+};
+
+TEST_F(SceneTest, ObjectsWakingWhileTheirSceneIsBuiltFindTheRestOfIt) {
+    Finder* finder = nullptr;
+    world.SetSceneSource({
+        [](const std::string&) { return true; },
+        [&](const std::string&, EngineScene&) {
+            SceneObject* root = SceneObject::Create("root");
+            root->SetActive(false);
+            root->AddComponent<Tag>();
+            finder = root->AddComponent<Finder>();
+            root->SetActive(true);
+            return true;
+        },
+    });
+    world.LoadSceneNow("Boot");
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(finder->found, finder->GetComponent<Tag>());
+}
+
 TEST_F(SceneTest, UnknownSceneIsRefusedWithAWarning) {
     LogCapture log;
     EXPECT_EQ(world.LoadSceneAsync("Nowhere"), 0);
