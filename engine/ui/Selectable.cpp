@@ -68,6 +68,11 @@ void Selectable::Awake() {
     GetRectTransform();
 }
 
+// Shown again, it takes its tint at once rather than with the next late update.
+void Selectable::OnEnable() {
+    RefreshTint();
+}
+
 // A control that disappears while held lets go, so a press is always followed by a release.
 void Selectable::OnDisable() {
     justReleasedBy_ = NO_FINGER;

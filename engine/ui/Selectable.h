@@ -44,6 +44,7 @@ public:
     void OnPointerUp(PointerEventData& data) override;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
     void Reflect(Reflector& r) override;

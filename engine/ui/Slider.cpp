@@ -76,6 +76,7 @@ void Slider::OnDrag(PointerEventData& data) {
 }
 
 void Slider::OnEnable() {
+    Selectable::OnEnable();
     UpdateVisuals();
 }
 

@@ -28,6 +28,7 @@ void Toggle::OnPointerClick(PointerEventData& data) {
 }
 
 void Toggle::OnEnable() {
+    Selectable::OnEnable();
     ShowCheck();
 }
 
