@@ -15,6 +15,7 @@
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/LevelHistory.h"
+#include "game/screens/ScreensBot.h"
 #include "game/services/Config.h"
 #include "game/tools/piping/StrokeAuto.h"
 
@@ -67,6 +68,8 @@ AutoPlayer* AutoPlayer::EnsureFromOptions() {
                      "' (perfect or random); playing without the bot");
         return nullptr;
     }
+    // The screens around the level have a bot of their own (the result screen's "next").
+    ScreensBot::EnsureFromOptions();
     SceneObject* object = SceneObject::Create("AutoPlayer");
     KeepAlive(*object);
     AutoPlayer* bot = object->AddComponent<AutoPlayer>();
@@ -77,6 +80,8 @@ AutoPlayer* AutoPlayer::EnsureFromOptions() {
 }
 
 void AutoPlayer::LateUpdate() {
+    if (GetSceneObject().GetWorld().IsQuitting())
+        return;
     Gameplay* gameplay = Gameplay::Instance();
     if (!gameplay || finished) {
         held.clear();
@@ -216,12 +221,17 @@ void AutoPlayer::AfterWin(Gameplay& gameplay) {
     LiftAll();
     if (wonLevel != &gameplay) {
         wonLevel = &gameplay;
-        winTimer = WIN_PAUSE;
+        winTime = Time::TimeSinceStart();
+        movedOn = false;
+        resultSeen = false;
         return;
     }
-    winTimer -= Time::DeltaTime();
-    if (winTimer > 0.0f)
+    // A result screen moves on by itself (its own bot presses "next" and ends the run);
+    // only when none shows up does this bot reload the level itself.
+    resultSeen = resultSeen || ResultShown();
+    if (movedOn || resultSeen || Time::TimeSinceStart() < winTime + RESULT_PATIENCE)
         return;
+    movedOn = true;
     const int won = static_cast<int>(LevelHistory::Records().size());
     if (levels > 0 && won >= levels) {
         finished = true;
@@ -229,9 +239,14 @@ void AutoPlayer::AfterWin(Gameplay& gameplay) {
         GetSceneObject().GetWorld().Quit();
         return;
     }
-    winTimer = 1e9f;
     if (SceneManager* manager = SceneManager::Instance())
         manager->ReloadScene(SceneID::Gameplay, {});
+}
+
+bool AutoPlayer::ResultShown() {
+    const SceneManager* manager = SceneManager::Instance();
+    const SceneBase* result = manager ? manager->GetLoadedScene(SceneID::Result) : nullptr;
+    return result && result->GetSceneObject().ActiveInHierarchy();
 }
 
 }  // namespace Tavi

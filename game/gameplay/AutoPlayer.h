@@ -2,8 +2,9 @@
 // A bot that plays the piping steps through the real input path: it presses and releases
 // the on-screen colour buttons with injected touches, as a player's fingers would. "perfect"
 // holds the colours the section under the cursor expects and changes them at the section
-// boundaries; "random" holds random buttons for random spells. After a win it moves on to
-// the next level, and after the number of levels asked for it ends the run.
+// boundaries; "random" holds random buttons for random spells. After a win the result
+// screen's bot moves on; without a result screen this bot reloads the level itself, and ends
+// the run after the number of levels asked for.
 
 #include <optional>
 #include <set>
@@ -27,8 +28,8 @@ public:
     /// Seconds the bot waits for its first tap to start the level before it presses a
     /// colour button instead (which starts it too).
     static constexpr float START_TAP_WAIT = 1.0f;
-    /// Seconds the bot looks at a won level before it moves on.
-    static constexpr float WIN_PAUSE = 1.0f;
+    /// Seconds a won level waits for its result screen before the bot moves on by itself.
+    static constexpr float RESULT_PATIENCE = 3.0f;
 
     static std::optional<Mode> ParseMode(std::string_view name);
     /// The bot the running game's options ask for, made once per world and kept across
@@ -58,6 +59,7 @@ private:
     void Lift(int option);
     void LiftAll();
     void AfterWin(Gameplay& gameplay);
+    static bool ResultShown();
 
     std::set<int> held;
     std::vector<int> liftNextFrame;
@@ -67,7 +69,9 @@ private:
     Engine::Ref<Gameplay> startTap;
     double startTapTime = 0.0;
     Engine::Ref<Gameplay> wonLevel;
-    float winTimer = 0.0f;
+    double winTime = 0.0;
+    bool movedOn = false;
+    bool resultSeen = false;
     bool finished = false;
 };
 

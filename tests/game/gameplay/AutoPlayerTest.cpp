@@ -34,7 +34,8 @@ protected:
         options.autoplay = mode;
         options.levels = 1;
         Engine::AppOptions::SetActive(options);
-        EXPECT_NE(world.LoadSceneNow("Gameplay"), nullptr);
+        // As the game starts: the boot scene, which asks for the gameplay screen.
+        EXPECT_NE(world.LoadSceneNow("GameManager"), nullptr);
         for (int frame = 0; frame < 60 * 120 && !world.IsQuitting(); ++frame)
             world.Tick(1.0f / 60.0f);
         EXPECT_TRUE(world.IsQuitting()) << mode << ": the run ends after one won level";
