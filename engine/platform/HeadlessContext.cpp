@@ -97,7 +97,9 @@ HeadlessContext::~HeadlessContext() {
     }
     if (pbuffer_)
         eglDestroySurface(display_, pbuffer_);
-    eglTerminate(display_);
+    // The display is one per process and is left initialised: terminating it unloads the GL
+    // driver, whose start-up allocations the leak checker then reports as lost.
+    eglReleaseThread();
 }
 
 void HeadlessContext::CreateSurface() {
