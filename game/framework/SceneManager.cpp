@@ -457,8 +457,13 @@ void SceneManager::OnSceneAnimatedOut(SceneBase* screen) {
 
 void SceneManager::ShowLoading(bool loadingAnimationEnabled, float opacity,
                                std::function<void()> onComplete) {
-    if (loadingShield)
+    if (loadingShield) {
         loadingShield->Show(loadingAnimationEnabled, opacity, std::move(onComplete));
+        return;
+    }
+    // Without a shield there is nothing to wait for; the caller's next step must still come.
+    if (onComplete)
+        onComplete();
 }
 void SceneManager::HideLoading() {
     if (loadingShield)

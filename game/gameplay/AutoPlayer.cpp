@@ -44,7 +44,8 @@ Vector2 ScreenPointOf(const Transform& slot) {
 }  // namespace
 
 std::optional<AutoPlayer::Mode> AutoPlayer::ParseMode(std::string_view name) {
-    if (name == "perfect")
+    // "rewards" plays perfectly too; the screens bot takes the video and the replay.
+    if (name == "perfect" || name == "rewards")
         return Mode::Perfect;
     if (name == "random")
         return Mode::Random;
@@ -76,6 +77,7 @@ AutoPlayer* AutoPlayer::EnsureFromOptions() {
     bot->mode = *mode;
     bot->levels = std::max(options.levels, 0);
     slot.bot = bot;
+    ScreensBot::EnsureFromOptions();
     return bot;
 }
 
@@ -219,6 +221,11 @@ void AutoPlayer::LiftAll() {
 
 void AutoPlayer::AfterWin(Gameplay& gameplay) {
     LiftAll();
+    // A result screen moves on, pressed by the screens bot, which also ends the run.
+    SceneManager* screens = SceneManager::Instance();
+    const SceneBase* result = screens ? screens->GetLoadedScene(SceneID::Result) : nullptr;
+    if (ScreensBot::Current() && result && result->GetSceneObject().ActiveInHierarchy())
+        return;
     if (wonLevel != &gameplay) {
         wonLevel = &gameplay;
         winTime = Time::TimeSinceStart();

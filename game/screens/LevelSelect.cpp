@@ -23,10 +23,22 @@ void LevelSelect::Start() {
     for (std::size_t i = 0; i < levels.size(); ++i)
         entries.push_back(EntryName(static_cast<int>(i) + 1, levels[i]));
     dropdown->SetOptions(std::move(entries));
-    const Profile* profile = Profile::Instance();
-    dropdown->SetValueWithoutNotify(profile ? profile->Level() - 1 : 0);
+    ShowPlayedLevel();
+    started = true;
     dropdown->onValueChanged.AddListener(GetSceneObject(),
                                          [this](int index) { OnValueChange(index); });
+}
+
+void LevelSelect::OnEnable() {
+    // A chooser on a screen kept between levels shows the level being played, not the one
+    // of its first showing.
+    if (started && dropdown)
+        ShowPlayedLevel();
+}
+
+void LevelSelect::ShowPlayedLevel() {
+    const Profile* profile = Profile::Instance();
+    dropdown->SetValueWithoutNotify(profile ? profile->Level() - 1 : 0);
 }
 
 void LevelSelect::OnValueChange(int index) {

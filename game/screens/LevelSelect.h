@@ -21,9 +21,15 @@ public:
     void OnValueChange(int index);
 
     void Start() override;
+    void OnEnable() override;
     void Reflect(Engine::Reflector& r) override;
 
     Engine::Ref<Engine::Dropdown> dropdown;
+
+private:
+    void ShowPlayedLevel();
+
+    bool started = false;
 };
 
 }  // namespace Tavi

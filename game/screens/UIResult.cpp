@@ -270,6 +270,7 @@ Engine::Routine UIResult::PopupSequence() {
             Engine::Tweens::Scale(button->GetTransform(), 1.0f, 0.2f)
                 .SetEase(Engine::Ease::InOutSine);
     }
+    co_await Engine::WaitSeconds{0.2f};
     sequenceDone = true;
 }
 

@@ -62,7 +62,7 @@ public:
     int BonusCoin() const { return bonusCoin; }
     bool CanClick() const { return canClick; }
     bool XCoinClamed() const { return xCoinClamed; }
-    /// The popup sequence has shown every button.
+    /// The popup sequence has shown every button at its full size.
     bool SequenceDone() const { return sequenceDone; }
     bool RewardFlightRunning() const { return flightRunning; }
 

@@ -303,3 +303,14 @@ TEST_F(SceneManagerTest, ReloadScenesReopensEveryShownScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneManagerTest, ALoadingScreenWithoutAShieldStillContinues) {
+    int continued = 0;
+    manager->ShowLoading(false, 1.0f, [&continued] { ++continued; });
+    EXPECT_EQ(continued, 1);
+    manager->ShowLoading(true, 0.7f);  // nothing to continue with
+}
+
+}  // namespace

@@ -62,4 +62,14 @@ TEST_F(LevelSelectTest, ChoosingAnotherLevelPlaysItAndTheSameOneDoesNothing) {
     EXPECT_EQ(builds["Gameplay"], 1) << "a fresh gameplay scene";
 }
 
+TEST_F(LevelSelectTest, ShownAgainItShowsTheLevelBeingPlayed) {
+    builds.clear();
+    select->GetSceneObject().SetActive(false);
+    Tavi::Profile::Instance()->SetLevel(5);
+    select->GetSceneObject().SetActive(true);
+    EXPECT_EQ(dropdown->Value(), 4);
+    Seconds(0.5f);
+    EXPECT_EQ(builds["Gameplay"], 0) << "showing it changes nothing";
+}
+
 }  // namespace
