@@ -77,7 +77,6 @@ AutoPlayer* AutoPlayer::EnsureFromOptions() {
     bot->mode = *mode;
     bot->levels = std::max(options.levels, 0);
     slot.bot = bot;
-    ScreensBot::EnsureFromOptions();
     return bot;
 }
 
@@ -221,11 +220,6 @@ void AutoPlayer::LiftAll() {
 
 void AutoPlayer::AfterWin(Gameplay& gameplay) {
     LiftAll();
-    // A result screen moves on, pressed by the screens bot, which also ends the run.
-    SceneManager* screens = SceneManager::Instance();
-    const SceneBase* result = screens ? screens->GetLoadedScene(SceneID::Result) : nullptr;
-    if (ScreensBot::Current() && result && result->GetSceneObject().ActiveInHierarchy())
-        return;
     if (wonLevel != &gameplay) {
         wonLevel = &gameplay;
         winTime = Time::TimeSinceStart();
