@@ -6,6 +6,7 @@
 #include "engine/core/Reflector.h"
 #include "engine/tween/Tweens.h"
 #include "game/economy/Profile.h"
+#include "game/framework/AssetManager.h"
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/services/Ads.h"
@@ -64,6 +65,9 @@ void GameplayScene::AutoScreenShot() {
     if (!profile)
         return;
     const int level = profile->Level();
+    // One picture per level of the list (and one past it), then the tool stops.
+    if (level > static_cast<int>(AssetManager::LevelList().size()) + 1)
+        return;
     Engine::Log::Error(std::to_string(level));
     if (level == 1) {
         Engine::Tweens::DelayedCall(0.5f, [self = Engine::Ref<GameplayScene>(this)] {
