@@ -63,6 +63,8 @@ void ScreensBot::LateUpdate() {
     if (finished || CloseFullScreenAd())
         return;
     CountLeftResult();
+    if (finished)
+        return;
     SceneManager* manager = SceneManager::Instance();
     auto* result =
         manager ? dynamic_cast<UIResult*>(manager->GetLoadedScene(SceneID::Result)) : nullptr;
