@@ -206,7 +206,14 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 
 void World::OnComponentAttached(SceneObject& object, Component& component) {
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
-    if (!behaviour || lifecycleBatch_ > 0 || !object.activeInHierarchy_)
+    if (!behaviour)
+        return;
+    if (lifecycleBatch_ > 0) {
+        // Objects made before the batch wake with it too when they gain a behaviour in it.
+        batchedObjects_.emplace_back(&object);
+        return;
+    }
+    if (!object.activeInHierarchy_)
         return;
     behaviour->awoken_ = true;
     behaviour->Awake();

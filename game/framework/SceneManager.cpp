@@ -269,9 +269,13 @@ void SceneManager::LoadScene(SceneID sceneId) {
     const std::string name = SceneNames::GetSceneName(sceneId);
     const auto held = scenes.find(name);
     if (held == scenes.end() || !held->second) {
-        // A screen that is not in the assets ends the request at once.
-        if (GetSceneObject().GetWorld().LoadSceneAsync(name) == 0)
+        // A screen that is not in the assets ends the request at once; whoever faded the
+        // screen out for it will never fade it back in, so the shield goes too.
+        if (GetSceneObject().GetWorld().LoadSceneAsync(name) == 0) {
+            if (loadingShield && loadingShield->GetSceneObject().ActiveSelf())
+                HideLoading();
             EndRequest();
+        }
         return;
     }
     SceneBase* screen = held->second.Get();

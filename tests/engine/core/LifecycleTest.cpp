@@ -163,6 +163,15 @@ TEST_F(LifecycleTest, BehaviourCreatedDuringUpdateStartsOnTheNextFrame) {
     EXPECT_EQ(calls, (Calls{"s.Start", "s.Update", "s.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, BehaviourAddedInABatchToAnOlderObjectWakesWithTheBatch) {
+    SceneObject* older = SceneObject::Create("older");
+    world.BeginLifecycleBatch();
+    older->AddComponent<Probe>();
+    EXPECT_TRUE(calls.empty());
+    world.EndLifecycleBatch();
+    EXPECT_EQ(calls, (Calls{"p.Awake", "p.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, TimeScaleScalesDeltaButNotUnscaledDelta) {
     world.Clock().timeScale = 0.5f;
     world.Tick(0.02f);

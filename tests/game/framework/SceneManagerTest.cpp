@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "game/framework/Popup.h"
 #include "game/framework/SceneManager.h"
+#include "game/framework/SceneShield.h"
 
 using namespace Engine;
 using namespace Tavi;
@@ -264,6 +265,17 @@ TEST_F(SceneManagerTest, ASceneWithoutAScreenIsLeftAloneWithoutStallingTheQueue)
     EXPECT_EQ(Stack(), Names{"Home"});
     EXPECT_NE(world.GetSceneByName("Gift"), nullptr);  // not unloaded
     EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "has no screen component"), 1u);
+}
+
+TEST_F(SceneManagerTest, OpeningAMissingScreenBehindTheLoadingShieldHidesTheShield) {
+    SceneObject* shieldObject = SceneObject::Create("LoadingShield");
+    shieldObject->SetActive(false);
+    manager->loadingShield = shieldObject->AddComponent<LoadingShield>();
+    manager->ShowLoading(false, 1.0f,
+                         [this] { manager->OpenScene(SceneID::Exit); });  // not in the assets
+    Frames(40);
+    EXPECT_FALSE(shieldObject->ActiveSelf());
+    EXPECT_FALSE(manager->IsBusy());
 }
 
 TEST_F(SceneManagerTest, RequestsForMissingScreensEndAtOnce) {
