@@ -525,7 +525,7 @@ void World::VisitSceneOrder(bool includeInactive,
 // ---------------------------------------------------------------- engine scenes
 
 int World::LoadSceneAsync(const std::string& name) {
-    if (!sceneSource_.exists || !sceneSource_.exists(name)) {
+    if (!SceneExists(name)) {
         Log::Warning("Scene '" + name + "' couldn't be loaded: it is not in the assets");
         return 0;
     }

@@ -97,6 +97,10 @@ public:
 
     // Engine scenes.
     void SetSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
+    /// Whether an engine scene of that name can be loaded.
+    bool SceneExists(const std::string& name) const {
+        return sceneSource_.exists && sceneSource_.exists(name);
+    }
     /// Starts an additive load; the content appears on a later frame, then the loaded
     /// callbacks run. Returns the new scene's handle, or 0 when no such scene exists.
     int LoadSceneAsync(const std::string& name);

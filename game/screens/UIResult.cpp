@@ -478,7 +478,10 @@ void UIResult::Next() {
         return;
     }
     const Profile* profile = Profile::Instance();
-    if (profile && profile->KeyAmount() >= 3)
+    // Without a chest room in the assets the keys wait and the player goes on.
+    const bool chestRoom =
+        Engine::World::Current().SceneExists(SceneNames::GetSceneName(SceneID::ChestRoom));
+    if (profile && profile->KeyAmount() >= 3 && chestRoom)
         LeaveForChestRoom();
     else
         LeaveForNextLevel();
