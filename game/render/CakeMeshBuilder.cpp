@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "game/render/CakeShaders.h"
 
 namespace Tavi {
@@ -16,32 +16,6 @@ namespace {
 
 constexpr int RIM_SEGMENTS = 10;
 constexpr int COLLIDER_SEGMENTS = 32;
-
-struct MeshData {
-    std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;
-    std::vector<Vector2> uv;
-    std::vector<int> triangles;
-
-    int Add(const Vector3& p, const Vector3& n, const Vector2& t) {
-        vertices.push_back(p);
-        normals.push_back(n);
-        uv.push_back(t);
-        return static_cast<int>(vertices.size()) - 1;
-    }
-    /// A quad with a below b in one column and c below d in the next column round; clockwise
-    /// seen from outside.
-    void Quad(int a, int b, int c, int d) { triangles.insert(triangles.end(), {a, b, c, b, d, c}); }
-
-    std::shared_ptr<Engine::Mesh> Build() const {
-        auto mesh = std::make_shared<Engine::Mesh>();
-        mesh->SetVertices(vertices);
-        mesh->SetNormals(normals);
-        mesh->SetUv(uv);
-        mesh->SetTriangles(triangles);
-        return mesh;
-    }
-};
 
 /// Outward direction at fraction `t` of the way around (t = 0 faces -z, the camera's side).
 Vector3 Around(float t) {
@@ -57,8 +31,8 @@ struct Profile {
     std::vector<float> v;
 };
 
-void Revolve(MeshData& data, const Profile& profile, int segments, float uRepeat) {
-    const int first = static_cast<int>(data.vertices.size());
+void Revolve(Engine::MeshBuilder& mesh, const Profile& profile, int segments, float uRepeat) {
+    const int first = mesh.VertexCount();
     const int rows = static_cast<int>(profile.points.size());
     for (int i = 0; i <= segments; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(segments);
@@ -66,34 +40,38 @@ void Revolve(MeshData& data, const Profile& profile, int segments, float uRepeat
         for (int r = 0; r < rows; ++r) {
             const Vector2 p = profile.points[r];
             const Vector2 n = profile.normals[r];
-            data.Add(out * p.x + Vector3{0, p.y, 0},
-                     Engine::Vectors::Normalized(out * n.x + Vector3{0, n.y, 0}),
-                     {t * uRepeat, profile.v[r]});
+            mesh.AddVertex(out * p.x + Vector3{0, p.y, 0},
+                           Engine::Vectors::Normalized(out * n.x + Vector3{0, n.y, 0}),
+                           {t * uRepeat, profile.v[r]});
         }
     }
     for (int i = 0; i < segments; ++i) {
         for (int r = 0; r + 1 < rows; ++r) {
             const int a = first + i * rows + r;
             const int next = a + rows;
-            data.Quad(a, a + 1, next, next + 1);
+            // a below a + 1 in one column, next below next + 1 in the next column round;
+            // clockwise seen from outside.
+            mesh.AddTriangle(a, a + 1, next);
+            mesh.AddTriangle(a + 1, next + 1, next);
         }
     }
 }
 
-void Disc(MeshData& data, float radius, float y, int segments, bool facingUp, float v0, float v1) {
+void Disc(Engine::MeshBuilder& mesh, float radius, float y, int segments, bool facingUp, float v0,
+          float v1) {
     const Vector3 normal = facingUp ? Engine::Vectors::Up : Engine::Vectors::Down;
-    const int centre = data.Add({0, y, 0}, normal, {0.5f, (v0 + v1) / 2});
+    const int centre = mesh.AddVertex({0, y, 0}, normal, {0.5f, (v0 + v1) / 2});
     for (int i = 0; i <= segments; ++i) {
         const Vector3 out = Around(static_cast<float>(i) / static_cast<float>(segments));
-        data.Add(out * radius + Vector3{0, y, 0}, normal,
-                 {0.5f + out.x * 0.5f, v0 + (0.5f + out.z * 0.5f) * (v1 - v0)});
+        mesh.AddVertex(out * radius + Vector3{0, y, 0}, normal,
+                       {0.5f + out.x * 0.5f, v0 + (0.5f + out.z * 0.5f) * (v1 - v0)});
     }
     for (int i = 0; i < segments; ++i) {
         const int a = centre + 1 + i;
         if (facingUp)
-            data.triangles.insert(data.triangles.end(), {centre, a + 1, a});
+            mesh.AddTriangle(centre, a + 1, a);
         else
-            data.triangles.insert(data.triangles.end(), {centre, a, a + 1});
+            mesh.AddTriangle(centre, a, a + 1);
     }
 }
 
@@ -127,39 +105,39 @@ Profile Rim(float radius, float height, float thickness) {
 }  // namespace
 
 std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Body(const CakeShape& shape) {
-    MeshData data;
+    Engine::MeshBuilder mesh;
     const float r = shape.radius;
     const float h = shape.height;
-    Revolve(data, Wall(r, 0, h, 0, 0.999f, 4), shape.segments, 1);
-    Disc(data, r, h, shape.segments, true, 0, 0.999f);
+    Revolve(mesh, Wall(r, 0, h, 0, 0.999f, 4), shape.segments, 1);
+    Disc(mesh, r, h, shape.segments, true, 0, 0.999f);
     const float rim = shape.rimRadius;
-    Revolve(data, Rim(r - rim * 0.35f, h, rim), shape.segments, 1);
-    Revolve(data, Rim(r + rim * 0.15f, rim * 0.7f, rim * 0.8f), shape.segments, 1);
-    return data.Build();
+    Revolve(mesh, Rim(r - rim * 0.35f, h, rim), shape.segments, 1);
+    Revolve(mesh, Rim(r + rim * 0.15f, rim * 0.7f, rim * 0.8f), shape.segments, 1);
+    return mesh.Build();
 }
 
 std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Board(const CakeShape& shape) {
-    MeshData data;
+    Engine::MeshBuilder mesh;
     const float r = shape.radius + shape.boardMargin;
     const float t = shape.boardThickness;
-    Revolve(data, Wall(r, -t, 0, 0, 1, 1), shape.segments, 1);
-    Disc(data, r, 0, shape.segments, true, 0, 1);
-    Disc(data, r, -t, shape.segments, false, 0, 1);
-    return data.Build();
+    Revolve(mesh, Wall(r, -t, 0, 0, 1, 1), shape.segments, 1);
+    Disc(mesh, r, 0, shape.segments, true, 0, 1);
+    Disc(mesh, r, -t, shape.segments, false, 0, 1);
+    return mesh.Build();
 }
 
 std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Shadow(const CakeShape& shape) {
-    MeshData data;
-    Disc(data, (shape.radius + shape.boardMargin) * 1.35f, -shape.boardThickness - 0.005f,
+    Engine::MeshBuilder mesh;
+    Disc(mesh, (shape.radius + shape.boardMargin) * 1.35f, -shape.boardThickness - 0.005f,
          shape.segments, true, 0, 1);
-    return data.Build();
+    return mesh.Build();
 }
 
 std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Collider(const CakeShape& shape) {
-    MeshData data;
-    Revolve(data, Wall(shape.radius, 0, shape.height, 0, 1, 1), COLLIDER_SEGMENTS, 1);
-    Disc(data, shape.radius, shape.height, COLLIDER_SEGMENTS, true, 0, 1);
-    return data.Build();
+    Engine::MeshBuilder mesh;
+    Revolve(mesh, Wall(shape.radius, 0, shape.height, 0, 1, 1), COLLIDER_SEGMENTS, 1);
+    Disc(mesh, shape.radius, shape.height, COLLIDER_SEGMENTS, true, 0, 1);
+    return mesh.Build();
 }
 
 std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Lathe(const std::vector<Vector2>& outline,
@@ -180,9 +158,9 @@ std::shared_ptr<Engine::Mesh> CakeMeshBuilder::Lathe(const std::vector<Vector2>&
         profile.normals.push_back({tangent.y, -tangent.x});
         profile.v.push_back(total > 0 ? along / total : 0);
     }
-    MeshData data;
-    Revolve(data, profile, segments, 1);
-    return data.Build();
+    Engine::MeshBuilder mesh;
+    Revolve(mesh, profile, segments, 1);
+    return mesh.Build();
 }
 
 }  // namespace Tavi
