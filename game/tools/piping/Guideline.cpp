@@ -9,20 +9,15 @@
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/geometry/Polyline.h"
-#include "game/tools/piping/CornerFan.h"
-#include "game/tools/piping/StrokeDisplay.h"
+#include "game/tools/piping/PathSweep.h"
 
 namespace Tavi {
 
 using Engine::Vector2;
-
-namespace {
-constexpr int CAP_PAIRS = 4;
-constexpr float CAP_STEP = Engine::Mathf::PI / 8;
-}  // namespace
 
 void Guideline::Init(const Polyline& poly, float radius) {
     const std::vector<Vector2>& points = poly.Points();
@@ -39,61 +34,24 @@ void Guideline::Init(const Polyline& poly, float radius) {
     }
     length = poly.Length();
     guidelineWidth = GUIDELINE_WIDTH;
-    const float w = guidelineWidth;
-    Vector2 dir = Engine::Vectors::Normalized(points[1] - points[0]);
     if (renderer)
         renderer->Material()->SetColor(Engine::Color::Green());
 
-    StrokeDisplay::MeshBuffers& buffers = StrokeDisplay::Buffers();
-    buffers.vertices.clear();
-    buffers.normals.clear();
-    buffers.uvs.clear();
-    buffers.indices.clear();
-
-    AppendVertices(points[0], dir, -w / 2, w);
-    for (int i = 1; i <= CAP_PAIRS; ++i) {
-        const float theta = static_cast<float>(i) * CAP_STEP;
-        const float e = w * std::cos(theta) * -0.5f;
-        Append(points[0] + dir * e, dir, e, w * std::sin(theta));
-    }
-
-    float remaining = poly.Length();
-    float distance = 0;
-    Vector2 end = points[0];
-    for (std::size_t j = 1; remaining > 0 && j < points.size(); ++j) {
-        const Vector2 along = points[j] - points[j - 1];
-        const float l = glm::length(along);
-        // A repeated point has no direction to turn to.
-        if (l <= 0)
-            continue;
-        const Vector2 nd = along / l;
-        const int fan = CornerFan::RingCount(glm::dot(nd, dir));
-        for (int i = 0; i < fan; ++i)
-            Append(points[j - 1], CornerFan::Direction(dir, nd, i, fan), distance, w);
-        float step = 0;
-        if (remaining >= l) {
-            end = points[j];
-            step = l;
-        } else {
-            end = points[j - 1] + nd * remaining;
-            step = remaining;
-        }
-        distance += step;
-        Append(end, nd, distance, w);
-        dir = nd;
-        remaining -= l;
-    }
-
-    for (int i = 1; i <= CAP_PAIRS; ++i) {
-        const float theta = static_cast<float>(i) * CAP_STEP;
-        const float e = w * std::sin(theta) * 0.5f;
-        Append(end + dir * e, dir, distance + e, w * std::cos(theta));
-    }
+    Engine::MeshBuilder band;
+    PathSweep::Walk(
+        poly, poly.StartPosition(), poly.Length(), [this](float) { return guidelineWidth; },
+        [this, &band](const SweepRing& ring) {
+            if (ring.opening)
+                AppendVertices(band, ring.position, ring.direction, ring.length - ring.width / 2,
+                               ring.width);
+            else
+                Append(band, ring.position, ring.direction, ring.length, ring.width);
+        });
     if (radius > 0)
-        StrokeDisplay::BendBuffers(radius, false);
+        PathSweep::Bend(band, radius, false);
     length = poly.Length() * 0.5f + 1;
 
-    auto mesh = StrokeDisplay::CreateMesh();
+    auto mesh = band.Build();
     if (back)
         back->SetSharedMesh(mesh);
     if (front)
@@ -108,26 +66,26 @@ void Guideline::Update() {
         renderer->Material()->SetMainTextureOffset({t, 0});
 }
 
-void Guideline::Append(Vector2 position, Vector2 direction, float distance, float width) {
-    AppendVertices(position, direction, distance, width);
-    StrokeDisplay::MeshBuffers& b = StrokeDisplay::Buffers();
-    const int c = static_cast<int>(b.vertices.size());
-    b.indices.insert(b.indices.end(), {c - 1, c - 2, c - 3, c - 2, c - 4, c - 3});
+void Guideline::Append(Engine::MeshBuilder& band, Vector2 position, Vector2 direction,
+                       float distance, float width) {
+    AppendVertices(band, position, direction, distance, width);
+    const int c = band.VertexCount();
+    band.AddTriangle(c - 1, c - 2, c - 3);
+    band.AddTriangle(c - 2, c - 4, c - 3);
 }
 
-void Guideline::AppendVertices(Vector2 position, Vector2 direction, float distance, float width) {
-    AddVertex(position, direction, -width / 2, distance);
-    AddVertex(position, direction, width / 2, distance);
+void Guideline::AppendVertices(Engine::MeshBuilder& band, Vector2 position, Vector2 direction,
+                               float distance, float width) {
+    AddVertex(band, position, direction, -width / 2, distance);
+    AddVertex(band, position, direction, width / 2, distance);
 }
 
-void Guideline::AddVertex(Vector2 position, Vector2 direction, float offset, float distance) {
-    StrokeDisplay::MeshBuffers& b = StrokeDisplay::Buffers();
+void Guideline::AddVertex(Engine::MeshBuilder& band, Vector2 position, Vector2 direction,
+                          float offset, float distance) const {
     // Later parts of the path lie slightly further out, so overlaps never flicker.
     const float depth = length > 0 ? distance * -0.001f / length - 0.001f : -0.001f;
-    b.vertices.emplace_back(position.x - direction.y * offset, position.y + direction.x * offset,
-                            depth);
-    b.normals.emplace_back(0, 0, -1);
-    b.uvs.emplace_back(distance * 0.5f + 1 + guidelineWidth, 0);
+    band.AddVertex({position.x - direction.y * offset, position.y + direction.x * offset, depth},
+                   {0, 0, -1}, {distance * 0.5f + 1 + guidelineWidth, 0});
 }
 
 void Guideline::Reflect(Engine::Reflector& r) {

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 namespace Engine {
+class MeshBuilder;
 class MeshFilter;
 class MeshRenderer;
 }  // namespace Engine
@@ -38,11 +39,12 @@ public:
     void Reflect(Engine::Reflector& r) override;
 
 private:
-    void Append(Engine::Vector2 position, Engine::Vector2 direction, float distance, float width);
-    void AppendVertices(Engine::Vector2 position, Engine::Vector2 direction, float distance,
-                        float width);
-    void AddVertex(Engine::Vector2 position, Engine::Vector2 direction, float offset,
-                   float distance);
+    void Append(Engine::MeshBuilder& band, Engine::Vector2 position, Engine::Vector2 direction,
+                float distance, float width);
+    void AppendVertices(Engine::MeshBuilder& band, Engine::Vector2 position,
+                        Engine::Vector2 direction, float distance, float width);
+    void AddVertex(Engine::MeshBuilder& band, Engine::Vector2 position, Engine::Vector2 direction,
+                   float offset, float distance) const;
 
     float guidelineWidth = GUIDELINE_WIDTH;
     float length = 0;

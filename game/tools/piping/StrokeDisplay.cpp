@@ -16,63 +16,12 @@
 #include "game/tools/piping/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/BrushTip.h"
-#include "game/tools/piping/CornerFan.h"
+#include "game/tools/piping/PathSweep.h"
 
 namespace Tavi {
 
 using Engine::Vector2;
 using Engine::Vector3;
-
-namespace {
-constexpr int CAP_RINGS = 4;
-constexpr float CAP_STEP = Engine::Mathf::PI / 8;
-}  // namespace
-
-StrokeDisplay::MeshBuffers& StrokeDisplay::Buffers() {
-    static MeshBuffers buffers = [] {
-        MeshBuffers b;
-        b.vertices.reserve(BUFFER_VERTICES);
-        b.normals.reserve(BUFFER_VERTICES);
-        b.uvs.reserve(BUFFER_VERTICES);
-        b.indices.reserve(BUFFER_INDICES);
-        return b;
-    }();
-    return buffers;
-}
-
-std::shared_ptr<Engine::Mesh> StrokeDisplay::CreateMesh() {
-    auto mesh = std::make_shared<Engine::Mesh>();
-    CreateMesh(*mesh);
-    return mesh;
-}
-
-void StrokeDisplay::CreateMesh(Engine::Mesh& mesh) {
-    MeshBuffers& b = Buffers();
-    mesh.Clear();
-    mesh.SetVertices(b.vertices);
-    mesh.SetNormals(b.normals);
-    mesh.SetUv(b.uvs);
-    mesh.SetTriangles(b.indices);
-    b.vertices.clear();
-    b.normals.clear();
-    b.uvs.clear();
-    b.indices.clear();
-}
-
-void StrokeDisplay::BendBuffers(float radius, bool bendNormals) {
-    MeshBuffers& b = Buffers();
-    for (std::size_t i = 0; i < b.vertices.size(); ++i) {
-        Vector3& v = b.vertices[i];
-        const float angle = v.x / radius * 0.5f;
-        const float c = std::cos(angle);
-        const float s = std::sin(angle);
-        v = {v.x * c - v.z * s, v.y, v.x * s + v.z * c};
-        if (bendNormals && i < b.normals.size()) {
-            Vector3& n = b.normals[i];
-            n = {n.x * c - n.z * s, n.y, n.x * s + n.z * c};
-        }
-    }
-}
 
 void StrokeDisplay::Init(Engine::Ref<Brush> brush_, std::shared_ptr<const Polyline> poly_,
                          float maxLength_, const PolylinePosition& start_, float surfaceRadius_,
@@ -130,9 +79,13 @@ void StrokeDisplay::Update() {
         fallTime = std::max(0.0f, fallTime - dt);
     if (scaleTime > 0)
         scaleTime = std::max(0.0f, scaleTime - dt);
-    if (fallTime == 0 && scaleTime == 0)
+    const bool settled = fallTime == 0 && scaleTime == 0;
+    if (settled)
         SetEnabled(false);
     UpdateMesh();
+    // The last mesh stays; the piece is not rebuilt again unless it is advanced.
+    if (settled)
+        buffers.Release();
 }
 
 void StrokeDisplay::UpdateMesh() {
@@ -148,106 +101,51 @@ void StrokeDisplay::UpdateMesh() {
         ownMesh = std::make_shared<Engine::Mesh>();
         ownMesh->MarkDynamic();
     }
-    CreateMesh(*ownMesh);
+    buffers.ApplyTo(*ownMesh);
     meshFilter->SetSharedMesh(ownMesh);
 }
 
 std::shared_ptr<Engine::Mesh> StrokeDisplay::MakeMesh() {
     if (!BuildGeometry())
         return nullptr;
-    return CreateMesh();
+    return buffers.Build();
 }
 
 bool StrokeDisplay::BuildGeometry() {
-    // Whatever an earlier, unfinished build left behind is not part of this mesh.
-    MeshBuffers& buffers = Buffers();
-    buffers.vertices.clear();
-    buffers.normals.clear();
-    buffers.uvs.clear();
-    buffers.indices.clear();
-
+    buffers.Clear();
+    buffers.Reserve(BUFFER_VERTICES, BUFFER_INDICES);
     const Brush* b = brush.Get();
     if (!b || !b->Tip() || !poly)
         return false;
-    const float d0 = start.length;
-    float a = finish - d0;
-    const std::vector<Vector2>& points = poly->Points();
-    const int count = static_cast<int>(points.size());
-    const int s = start.seg;
-    if (!(a > 0) || s < 0 || s + 1 >= count)
+    const float piped = finish - start.length;
+    const int count = static_cast<int>(poly->Points().size());
+    if (!(piped > 0) || start.seg < 0 || start.seg + 1 >= count)
         return false;
-
-    const float w0 = WidthAt(d0);
-    const Vector2 first = points[s + 1] - points[s];
-    const float m = glm::length(first);
-    Vector2 dir = Engine::Vectors::Normalized(first);
-    const Vector2 p0 = start.pos;
-    const bool twisted = Append == &StrokeDisplay::AppendTwist;
-
-    // Closed start: a ring of zero width, not joined to anything before it.
-    const float closedLength = d0 - w0 / 2;
-    const RingShape closed = ShapeAt(0, closedLength);
-    for (const TipShapeSegment& segment : b->Tip()->segments)
-        AppendSegment(segment, closed, p0 - dir * (w0 / 2), dir, closedLength, twisted);
-
-    for (int i = 1; i <= CAP_RINGS; ++i) {
-        const float theta = static_cast<float>(i) * CAP_STEP;
-        const float back = (w0 / 2) * std::cos(theta);
-        (this->*Append)(w0 * std::sin(theta), p0 - dir * back, dir, d0 - back);
-    }
-
-    float d = 0;
-    float w = 0;
-    Vector2 end;
-    const float r = m - start.segLength;
-    if (a < r) {
-        d = d0 + a;
-        w = WidthAt(d);
-        end = p0 + dir * a;
-        (this->*Append)(w, end, dir, d);
-    } else {
-        d = d0 + r;
-        w = WidthAt(d);
-        end = points[s + 1];
-        (this->*Append)(w, end, dir, d);
-        a -= r;
-        for (int j = s + 2; a > 0 && j < count; ++j) {
-            const Vector2 along = points[j] - points[j - 1];
-            const float l = glm::length(along);
-            // A repeated point has no direction to turn to.
-            if (l <= 0)
-                continue;
-            const Vector2 nd = along / l;
-            const int fan = CornerFan::RingCount(glm::dot(nd, dir));
-            for (int i = 0; i < fan; ++i)
-                (this->*Append)(w, points[j - 1], CornerFan::Direction(dir, nd, i, fan), d);
-            float step = 0;
-            if (a >= l) {
-                end = points[j];
-                step = l;
-            } else {
-                end = points[j - 1] + nd * a;
-                step = a;
-            }
-            d += step;
-            w = WidthAt(d);
-            (this->*Append)(w, end, nd, d);
-            dir = nd;
-            a -= l;
-        }
-    }
-    FinishMesh(d, w, end, dir);
+    PathSweep::Walk(
+        *poly, start, piped, [this](float length) { return WidthAt(length); },
+        [this](const SweepRing& ring) { AppendSweepRing(ring); });
     if (surfaceRadius > 0)
-        BendBuffers(surfaceRadius, true);
+        PathSweep::Bend(buffers, surfaceRadius, true);
     return true;
 }
 
-void StrokeDisplay::FinishMesh(float length, float width, Vector2 position, Vector2 direction) {
-    for (int i = 1; i <= CAP_RINGS; ++i) {
-        const float theta = static_cast<float>(i) * CAP_STEP;
-        const float ahead = (width / 2) * std::sin(theta);
-        (this->*Append)(width * std::cos(theta), position + direction * ahead, direction,
-                        length + ahead);
+void StrokeDisplay::AppendSweepRing(const SweepRing& ring) {
+    if (ring.opening)
+        AppendClosedRing(ring);
+    else
+        (this->*Append)(ring.width, ring.position, ring.direction, ring.length);
+}
+
+void StrokeDisplay::AppendClosedRing(const SweepRing& opening) {
+    // A ring of zero width half a width behind the start, joined to nothing: it closes the
+    // start cap.
+    const float half = opening.width / 2;
+    const float length = opening.length - half;
+    const RingShape closed = ShapeAt(0, length);
+    const bool twisted = Append == &StrokeDisplay::AppendTwist;
+    for (const TipShapeSegment& segment : brush->Tip()->segments) {
+        AppendSegment(segment, closed, opening.position - opening.direction * half,
+                      opening.direction, length, twisted);
     }
 }
 
@@ -264,18 +162,17 @@ void StrokeDisplay::AppendRing(float width, Vector2 position, Vector2 direction,
     const Brush& b = *brush;
     const int ring = b.TipVertexCount();
     const RingShape shape = ShapeAt(width, length);
-    MeshBuffers& buffers = Buffers();
     for (const TipShapeSegment& segment : b.Tip()->segments) {
-        const int first = static_cast<int>(buffers.vertices.size());
+        const int first = buffers.VertexCount();
         AppendSegment(segment, shape, position, direction, length, twisted);
-        const int added = static_cast<int>(buffers.vertices.size()) - first;
+        const int added = buffers.VertexCount() - first;
         if (first < ring)
             continue;
         for (int m = 0; m + 1 < added; ++m) {
             const int n0 = first + m;
             const int n1 = n0 + 1;
-            buffers.indices.insert(buffers.indices.end(),
-                                   {n1, n0, n1 - ring, n0, n0 - ring, n1 - ring});
+            buffers.AddTriangle(n1, n0, n1 - ring);
+            buffers.AddTriangle(n0, n0 - ring, n1 - ring);
         }
     }
 }
@@ -340,10 +237,7 @@ float StrokeDisplay::WidthAt(float length) const {
 
 void StrokeDisplay::AddVertex(float vx, float vy, float vz, float nx, float ny, float nz, float u,
                               float v) {
-    MeshBuffers& b = Buffers();
-    b.vertices.emplace_back(vx, vy, vz);
-    b.normals.emplace_back(nx, ny, nz);
-    b.uvs.emplace_back(u, v);
+    buffers.AddVertex({vx, vy, vz}, {nx, ny, nz}, {u, v});
 }
 
 void StrokeDisplay::Reflect(Engine::Reflector& r) {

@@ -6,8 +6,8 @@
 // nozzle and a swelling of the width while it settles. On a side surface the vertices are
 // bent around the cake's vertical axis.
 //
-// Meshes are built in buffers shared by every stroke display and the guide line, on the main
-// thread only, one mesh at a time.
+// Each display builds in its own buffers, kept while the piece grows or settles and given back
+// once it freezes.
 
 #include <memory>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/MeshBuilder.h"
 #include "game/geometry/PolylinePosition.h"
 
 namespace Engine {
@@ -29,31 +30,17 @@ namespace Tavi {
 
 class Brush;
 class Polyline;
+struct SweepRing;
 struct TipShapeSegment;
 
 class StrokeDisplay : public Engine::Behaviour {
 public:
-    struct MeshBuffers {
-        std::vector<Engine::Vector3> vertices;
-        std::vector<Engine::Vector3> normals;
-        std::vector<Engine::Vector2> uvs;
-        std::vector<int> indices;
-    };
-    /// Room for a typical piece, so rebuilding one every frame does not grow them.
+    /// Room for a typical piece, so rebuilding one every frame does not grow the buffers.
     static constexpr std::size_t BUFFER_VERTICES = 1000;
     static constexpr std::size_t BUFFER_INDICES = 2000;
 
     /// A new display from the asset manager's template below `parent`; null without one.
     static StrokeDisplay* Create(Engine::Transform& parent);
-    /// The buffers every mesh builder of the piping tool appends to.
-    static MeshBuffers& Buffers();
-    /// A new mesh with the buffered geometry; the buffers are cleared.
-    static std::shared_ptr<Engine::Mesh> CreateMesh();
-    /// The same into an existing mesh, whose GPU buffers are then reused.
-    static void CreateMesh(Engine::Mesh& mesh);
-    /// Bends the buffered vertices around a vertical axis `radius` behind the work plane;
-    /// normals turn with them when `bendNormals`.
-    static void BendBuffers(float radius, bool bendNormals);
 
     // Authored.
     Engine::Ref<Engine::MeshFilter> meshFilter;
@@ -78,6 +65,8 @@ public:
     float Finish() const { return finish; }
     const PolylinePosition& Start() const { return start; }
     float FallTimeLeft() const { return fallTime; }
+    /// Vertices held in the build buffers; none once the piece has frozen.
+    std::size_t BufferCapacity() const { return buffers.Vertices().capacity(); }
     float ScaleTimeLeft() const { return scaleTime; }
     bool EffectEnabled() const { return effectEnabled; }
 
@@ -94,7 +83,8 @@ private:
                                                    Engine::Vector2 direction, float length);
 
     bool BuildGeometry();
-    void FinishMesh(float length, float width, Engine::Vector2 position, Engine::Vector2 direction);
+    void AppendSweepRing(const SweepRing& ring);
+    void AppendClosedRing(const SweepRing& opening);
     void AppendNormal(float width, Engine::Vector2 position, Engine::Vector2 direction,
                       float length);
     void AppendTwist(float width, Engine::Vector2 position, Engine::Vector2 direction,
@@ -105,8 +95,7 @@ private:
                        Engine::Vector2 direction, float length, bool twisted);
     RingShape ShapeAt(float width, float length) const;
     float WidthAt(float length) const;
-    static void AddVertex(float vx, float vy, float vz, float nx, float ny, float nz, float u,
-                          float v);
+    void AddVertex(float vx, float vy, float vz, float nx, float ny, float nz, float u, float v);
 
     float surfaceRadius = 0;
     Engine::Ref<Brush> brush;
@@ -119,6 +108,7 @@ private:
     bool effectEnabled = true;
     AppendFunction Append = &StrokeDisplay::AppendNormal;
     std::shared_ptr<Engine::Mesh> ownMesh;
+    Engine::MeshBuilder buffers;
 };
 
 }  // namespace Tavi

@@ -318,7 +318,20 @@ TEST_F(StrokeDisplayTest, RebuildingReusesTheDisplaysMesh) {
     display->Advance(0.5f);
     display->UpdateMesh();
     EXPECT_EQ(display->meshFilter->SharedMesh(), first);
-    EXPECT_TRUE(StrokeDisplay::Buffers().vertices.empty());
+}
+
+TEST_F(StrokeDisplayTest, AFrozenPieceKeepsItsMeshAndGivesItsBuffersBack) {
+    Init({{0, 0}, {4, 0}}, 0);
+    display->Advance(0.5f);
+    display->UpdateMesh();
+    EXPECT_GT(display->BufferCapacity(), 0u);
+    const int vertices = display->meshFilter->SharedMesh()->VertexCount();
+    for (int frame = 0; frame < 60 && display->Enabled(); ++frame)
+        world.Tick(1.0f / 30);
+    ASSERT_FALSE(display->Enabled());
+    EXPECT_EQ(display->BufferCapacity(), 0u);
+    ASSERT_NE(display->meshFilter->SharedMesh(), nullptr);
+    EXPECT_EQ(display->meshFilter->SharedMesh()->VertexCount(), vertices);
 }
 
 }  // namespace
