@@ -35,7 +35,6 @@
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/render/CakeComponents.h"
-#include "game/render/RenderShaders.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/tools/piping/PipingComponents.h"
@@ -84,7 +83,6 @@ void Application::RegisterContent() {
     RegisterRenderContent();
     RegisterUIComponents();
     RegisterVideoComponents();
-    Tavi::RenderShaders::Register();
     Tavi::RegisterFrameworkComponents();
     Tavi::RegisterServicesComponents();
     Tavi::RegisterEconomyComponents();

@@ -27,7 +27,6 @@
 #include "game/gameplay/GameplayComponents.h"
 #include "game/gameplay/LevelHistory.h"
 #include "game/render/CakeComponents.h"
-#include "game/render/RenderShaders.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/tools/piping/PipingComponents.h"
@@ -41,7 +40,6 @@ void RegisterContent() {
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterAnimationComponents();
-    Tavi::RenderShaders::Register();
     Tavi::RegisterFrameworkComponents();
     Tavi::RegisterServicesComponents();
     Tavi::RegisterEconomyComponents();

@@ -11,7 +11,9 @@
 #include "engine/core/Reflector.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/NamedValue.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderLoader.h"
 #include "engine/render/Texture.h"
 #include "engine/serialize/JsonRecord.h"
 #include "engine/serialize/Resources.h"
@@ -36,33 +38,6 @@ struct MeshFile {
     }
 };
 
-struct NamedColor {
-    std::string name;
-    Color value = Color::White();
-    void Reflect(Reflector& r) {
-        r.Field("name", name);
-        r.Field("value", value);
-    }
-};
-
-struct NamedFloat {
-    std::string name;
-    float value = 0;
-    void Reflect(Reflector& r) {
-        r.Field("name", name);
-        r.Field("value", value);
-    }
-};
-
-struct NamedVector {
-    std::string name;
-    Vector4 value{0};
-    void Reflect(Reflector& r) {
-        r.Field("name", name);
-        r.Field("value", value);
-    }
-};
-
 struct NamedTexture {
     std::string name;
     std::shared_ptr<Texture> texture;
@@ -79,9 +54,9 @@ struct NamedTexture {
 struct MaterialFile {
     std::string shader;
     int renderQueue = -1;
-    std::vector<NamedColor> colors;
-    std::vector<NamedFloat> floats;
-    std::vector<NamedVector> vectors;
+    std::vector<NamedValue<Color>> colors;
+    std::vector<NamedValue<float>> floats;
+    std::vector<NamedValue<Vector4>> vectors;
     std::vector<NamedTexture> textures;
 
     void Reflect(Reflector& r) {
@@ -133,11 +108,11 @@ std::shared_ptr<Material> LoadMaterial(const ResourceFile& file) {
     auto material = std::make_shared<Material>(Shader::Find(record.shader));
     if (record.renderQueue >= 0)
         material->SetRenderQueue(record.renderQueue);
-    for (const NamedColor& c : record.colors)
+    for (const NamedValue<Color>& c : record.colors)
         material->SetColor(c.name, c.value);
-    for (const NamedFloat& f : record.floats)
+    for (const NamedValue<float>& f : record.floats)
         material->SetFloat(f.name, f.value);
-    for (const NamedVector& v : record.vectors)
+    for (const NamedValue<Vector4>& v : record.vectors)
         material->SetVector(v.name, v.value);
     for (const NamedTexture& t : record.textures) {
         material->SetTexture(t.name, t.texture);
@@ -148,28 +123,13 @@ std::shared_ptr<Material> LoadMaterial(const ResourceFile& file) {
     return material;
 }
 
-struct ShaderFile {
-    std::string shader;
-    void Reflect(Reflector& r) { r.Field("shader", shader); }
-};
-
-// Shaders are compiled in code and registered by name; a shader file only names one, so
-// authored components can refer to it by resource path.
-std::shared_ptr<Shader> LoadShader(const ResourceFile& file) {
-    const std::optional<std::string> text = file.ReadAll();
-    ShaderFile record;
-    if (!text || !JsonRecord::Read(*text, file.displayName, record))
-        return nullptr;
-    return Shader::Find(record.shader);
-}
-
 }  // namespace
 
 void RenderResources::RegisterLoaders() {
     static const bool registered = [] {
         Resources::RegisterLoader<Mesh>({"mesh.json"}, &LoadMesh);
         Resources::RegisterLoader<Material>({"mat.json"}, &LoadMaterial);
-        Resources::RegisterLoader<Shader>({"shader.json"}, &LoadShader);
+        Resources::RegisterLoader<Shader>({"shader.json"}, &ShaderLoader::Load);
         return true;
     }();
     (void)registered;

@@ -7,7 +7,8 @@
 //                                                             named colours, floats, vectors
 //                                                             and textures with scale and
 //                                                             offset)
-//   shaders   "Shaders/Cream"  -> Shaders/Cream.shader.json  ({"shader": registered name})
+//   shaders   "Shaders/Glass"  -> Shaders/Glass.shader.json  (render state and GLSL files,
+//                                                             see ShaderLoader)
 
 #include <string>
 

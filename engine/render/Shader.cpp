@@ -6,7 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/RenderResources.h"
+#include "engine/render/ShaderLoader.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/serialize/Resources.h"
 
 namespace Engine {
 namespace {
@@ -34,6 +37,14 @@ void EnsureBuiltins() {
         registry.builtinsAdded = true;
     }
     BuiltinShaders::RegisterAll();
+    RenderResources::RegisterLoaders();
+}
+
+std::shared_ptr<Shader> Registered(std::string_view name) {
+    ShaderRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    auto it = registry.shaders.find(std::string(name));
+    return it == registry.shaders.end() ? nullptr : it->second;
 }
 
 ShaderProgram& ErrorProgram() {
@@ -57,14 +68,19 @@ Shader::~Shader() = default;
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     EnsureBuiltins();
-    ShaderRegistry& registry = Registry();
-    std::lock_guard lock(registry.mutex);
-    auto it = registry.shaders.find(std::string(name));
-    if (it == registry.shaders.end()) {
+    if (auto shader = Registered(name))
+        return shader;
+    // Loaded outside the registry's lock: a file may name another shader.
+    auto loaded = std::dynamic_pointer_cast<Shader>(
+        Resources::TryLoad(std::string(ShaderLoader::FOLDER) + std::string(name), typeid(Shader)));
+    if (!loaded) {
         Log::Warning("Shader: no shader named \"" + std::string(name) + "\"");
         return nullptr;
     }
-    return it->second;
+    ShaderRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    // Another thread may have loaded it meanwhile; the first one stays.
+    return registry.shaders.try_emplace(std::string(name), std::move(loaded)).first->second;
 }
 
 std::shared_ptr<Shader> Shader::Register(std::string name, ShaderSource source) {
@@ -118,6 +134,8 @@ std::string_view Shader::Tag(std::string_view key) const {
 }
 
 bool Shader::IsSupported() {
+    if (!source_.problem.empty())
+        return false;
     if (!compileTried_) {
         compileTried_ = true;
         std::string log;

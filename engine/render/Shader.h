@@ -8,6 +8,7 @@
 //             light); uniform vec4 u_LightColor, u_AmbientColor, u_Time (t/20, t, 2t, 3t),
 //             u_ScreenParams (width, height, 1 + 1/width, 1 + 1/height);
 //   fragment: out vec4 o_Color;
+// and defines VERTEX_STAGE or FRAGMENT_STAGE, so a shared chunk can hold parts of both.
 // Any other uniform is a named property: looked up on the draw's overrides, the material,
 // the shader's defaults, then the global values. A vec4 "<tex>_ST" is the scale (xy) and
 // offset (zw) of texture "<tex>". Missing textures sample opaque white.
@@ -61,6 +62,9 @@ struct ShaderSource {
     /// e.g. {"RenderType", "Opaque"}; replacement shaders pick objects by a tag.
     std::map<std::string, std::string, std::less<>> tags;
     ShaderProperties defaults;
+    /// Why the sources could not be put together (a missing file); such a shader draws in
+    /// the error colour.
+    std::string problem;
 };
 
 class Shader : public Resource {
@@ -68,7 +72,8 @@ public:
     Shader(std::string name, ShaderSource source);
     ~Shader() override;
 
-    /// The shader registered under the name; null and a warning when there is none.
+    /// The shader registered under the name, else the shader file of that name below
+    /// Shaders/ (see ShaderLoader); null and a warning when there is neither.
     static std::shared_ptr<Shader> Find(std::string_view name);
     /// Registers (or replaces) a shader; compiled on first use.
     static std::shared_ptr<Shader> Register(std::string name, ShaderSource source);

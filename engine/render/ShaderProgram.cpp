@@ -26,6 +26,7 @@ uniform vec4 u_ScreenParams;
 )";
 
 constexpr const char* kVertexPreamble = R"(#version 300 es
+#define VERTEX_STAGE 1
 precision highp float;
 precision highp int;
 layout(location = 0) in vec3 a_Position;
@@ -35,6 +36,7 @@ layout(location = 3) in vec4 a_Color;
 )";
 
 constexpr const char* kFragmentPreamble = R"(#version 300 es
+#define FRAGMENT_STAGE 1
 precision highp float;
 precision highp int;
 precision highp sampler2D;

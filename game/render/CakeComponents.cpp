@@ -3,7 +3,6 @@
 #include "engine/serialize/ComponentRegistry.h"
 #include "game/render/Cake.h"
 #include "game/render/CakeRenderer.h"
-#include "game/render/CakeShaders.h"
 #include "game/render/CakeSurface.h"
 
 namespace Tavi {
@@ -13,7 +12,6 @@ void RegisterCakeComponents() {
     registry.Register<Cake>();
     registry.Register<CakeSurface>();
     registry.Register<CakeRenderer>();
-    CakeShaders::Register();
 }
 
 }  // namespace Tavi

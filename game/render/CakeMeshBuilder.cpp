@@ -5,7 +5,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/MeshBuilder.h"
-#include "game/render/CakeShaders.h"
 
 namespace Tavi {
 
@@ -89,7 +88,7 @@ Profile Wall(float radius, float bottom, float top, float v0, float v1, int rows
 /// A rolled rim: a tube around the cake, its cross-section centred at (radius, height).
 Profile Rim(float radius, float height, float thickness) {
     Profile rim;
-    const float v0 = CakeShaders::TOPPING_V;
+    const float v0 = CakeMeshBuilder::TOPPING_V;
     for (int j = 0; j <= RIM_SEGMENTS; ++j) {
         const float s = static_cast<float>(j) / static_cast<float>(RIM_SEGMENTS);
         // From the inside bottom, out and over the top, back in.

@@ -2,7 +2,8 @@
 // The meshes of a round cake, built for the content baker (tools/cake_bake) that writes them
 // below assets/Meshes/Cakes/. The body stands on y = 0 with its axis on y; its side and top
 // carry the cake texture (v 0..1) and the rolled frosting rims around the top and bottom
-// edges carry the topping texture (v from CakeShaders::TOPPING_V, u once around the cake).
+// edges carry the topping texture (v from TOPPING_V, u once around the cake). The cake shader
+// "Tavi/Cake" picks its texture by v.
 
 #include <memory>
 #include <vector>
@@ -28,6 +29,9 @@ struct CakeShape {
 
 class CakeMeshBuilder {
 public:
+    /// v of the topping band starts here in cake meshes.
+    static constexpr float TOPPING_V = 2;
+
     /// Side, top and the two frosting rims.
     static std::shared_ptr<Engine::Mesh> Body(const CakeShape& shape);
     /// The board under the cake, its top at y = 0.

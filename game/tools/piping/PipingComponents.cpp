@@ -11,7 +11,6 @@
 #include "game/tools/piping/PastryHard.h"
 #include "game/tools/piping/PastrySkin.h"
 #include "game/tools/piping/PastrySoft.h"
-#include "game/tools/piping/PipingShaders.h"
 #include "game/tools/piping/SingleColorStroke.h"
 #include "game/tools/piping/StrokeAuto.h"
 #include "game/tools/piping/StrokeDisplay.h"
@@ -32,7 +31,6 @@ void RegisterPipingComponents() {
     registry.Register<StrokeAuto>();
     registry.Register<SingleColorStroke>();
     Engine::RegisterDataAsset<BrushConfig>();
-    PipingShaders::Register();
 }
 
 }  // namespace Tavi

@@ -8,7 +8,6 @@
 
 #include "engine/render/Mesh.h"
 #include "game/render/CakeMeshBuilder.h"
-#include "game/render/CakeShaders.h"
 
 namespace Tavi {
 namespace {
@@ -51,17 +50,17 @@ TEST(CakeMesh, BodyKeepsCakeAndToppingInSeparateTextureBands) {
     int topping = 0;
     for (std::size_t i = 0; i < mesh->Uv().size(); ++i) {
         const float v = mesh->Uv()[i].y;
-        const bool isTopping = v >= CakeShaders::TOPPING_V;
-        EXPECT_TRUE(isTopping ? v <= CakeShaders::TOPPING_V + 1 : v >= 0 && v < 1) << v;
+        const bool isTopping = v >= CakeMeshBuilder::TOPPING_V;
+        EXPECT_TRUE(isTopping ? v <= CakeMeshBuilder::TOPPING_V + 1 : v >= 0 && v < 1) << v;
         topping += isTopping;
     }
     EXPECT_GT(topping, 0);
     // No triangle mixes the two bands, so the shader's choice is the same across it.
     const auto& t = mesh->Triangles();
     for (std::size_t i = 0; i < t.size(); i += 3) {
-        const bool first = mesh->Uv()[t[i]].y >= CakeShaders::TOPPING_V;
-        EXPECT_EQ(mesh->Uv()[t[i + 1]].y >= CakeShaders::TOPPING_V, first);
-        EXPECT_EQ(mesh->Uv()[t[i + 2]].y >= CakeShaders::TOPPING_V, first);
+        const bool first = mesh->Uv()[t[i]].y >= CakeMeshBuilder::TOPPING_V;
+        EXPECT_EQ(mesh->Uv()[t[i + 1]].y >= CakeMeshBuilder::TOPPING_V, first);
+        EXPECT_EQ(mesh->Uv()[t[i + 2]].y >= CakeMeshBuilder::TOPPING_V, first);
     }
 }
 

@@ -14,7 +14,6 @@
 #include "game/framework/FrameworkComponents.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/render/CakeComponents.h"
-#include "game/render/RenderShaders.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/tools/piping/PipingComponents.h"
@@ -28,7 +27,6 @@ inline void RegisterGameContent() {
     Engine::RegisterPhysicsComponents();
     Engine::RegisterAudioComponents();
     Engine::RegisterAnimationComponents();
-    Tavi::RenderShaders::Register();
     Tavi::RegisterFrameworkComponents();
     Tavi::RegisterServicesComponents();
     Tavi::RegisterEconomyComponents();

@@ -7,7 +7,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
-#include "game/render/RenderShaders.h"
 #include "game/render/SimpleShadowCaster.h"
 #include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/RenderTestContext.h"
@@ -21,7 +20,6 @@ class ShadowCasterTest : public Engine::Testing::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        RenderShaders::Register();
         ShadowCaster::depthTarget().reset();
         SimpleShadowCaster::depthTarget().reset();
     }

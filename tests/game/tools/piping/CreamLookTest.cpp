@@ -30,7 +30,6 @@
 #include "game/framework/Layers.h"
 #include "game/geometry/Polyline.h"
 #include "game/render/CakeMeshBuilder.h"
-#include "game/render/CakeShaders.h"
 #include "game/tools/piping/Brush.h"
 #include "game/tools/piping/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
@@ -59,7 +58,6 @@ protected:
         Engine::RegisterRenderContent();
         Engine::RegisterPhysicsComponents();
         RegisterPipingComponents();
-        CakeShaders::Register();
         BrushConfig::SetInstance(std::make_shared<BrushConfig>());
     }
     void TearDown() override { BrushConfig::SetInstance(nullptr); }

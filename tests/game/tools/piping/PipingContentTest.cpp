@@ -27,7 +27,6 @@
 #include "game/geometry/Polyline.h"
 #include "game/render/CakeComponents.h"
 #include "game/render/CakeRenderer.h"
-#include "game/render/RenderShaders.h"
 #include "game/tools/piping/Brush.h"
 #include "game/tools/piping/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
@@ -50,7 +49,6 @@ protected:
         Engine::RegisterPhysicsComponents();
         RegisterPipingComponents();
         RegisterCakeComponents();
-        RenderShaders::Register();
         BrushConfig::SetInstance(nullptr);
     }
 

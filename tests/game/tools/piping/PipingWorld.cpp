@@ -10,7 +10,6 @@
 #include "engine/ui/UIComponents.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/render/CakeComponents.h"
-#include "game/render/RenderShaders.h"
 #include "game/tools/piping/BrushConfig.h"
 #include "game/tools/piping/PastryBag.h"
 #include "game/tools/piping/PipingComponents.h"
@@ -25,7 +24,6 @@ void PipingWorld::SetUp() {
     Engine::RegisterRenderContent();
     Engine::RegisterPhysicsComponents();
     Engine::RegisterUIComponents();
-    RenderShaders::Register();
     RegisterCakeComponents();
     RegisterPipingComponents();
     RegisterGameplayComponents();

@@ -1,0 +1,3 @@
+// Lit, in the shadow caster's depth map.
+#include "Tavi/LitReceiver.glsl"
+float Shade(vec4 shadowCoord) { return ShadowFactor(shadowCoord); }
