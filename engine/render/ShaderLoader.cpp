@@ -98,7 +98,7 @@ public:
     bool Append(std::string_view path, std::string& out) {
         const std::string name(path);
         if (std::find(open_.begin(), open_.end(), name) != open_.end()) {
-            problem = "\"" + name + "\" includes itself";
+            problem = "\"" + name + "\" is part of an include cycle";
             return false;
         }
         if (!done_.insert(name).second)

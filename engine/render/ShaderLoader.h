@@ -31,7 +31,7 @@ public:
     /// The resource loader of "shader.json" files.
     static std::shared_ptr<Shader> Load(const ResourceFile& file);
     /// GLSL file `path` (below Shaders/, with its extension) with its includes put in;
-    /// nothing, and `problem` says why, when a file is missing or includes itself.
+    /// nothing, and `problem` says why, when a file is missing or in an include cycle.
     static std::optional<std::string> ReadGlsl(std::string_view path, std::string& problem);
 };
 
