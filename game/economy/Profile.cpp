@@ -27,7 +27,7 @@ Profile::SoundEffectPlayer& SoundPlayer() {
 
 const std::vector<CharacterSkin>& Catalogue() {
     static const std::vector<CharacterSkin> none;
-    const ShopManager* shop = ShopManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
     return shop != nullptr ? shop->CharacterSkins() : none;
 }
 
@@ -128,7 +128,7 @@ void Profile::RepairSkins() {
 }
 
 void Profile::ResolveCharacterSkin() {
-    const ShopManager* shop = ShopManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
     const Tavi::CharacterSkin* skin =
         shop != nullptr && data ? shop->GetCharacterSkin(data->characterSkin) : nullptr;
     characterSkin = skin != nullptr ? std::optional<Tavi::CharacterSkin>(*skin) : std::nullopt;

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflector.h"
+#include "engine/serialize/TextAsset.h"
 
 namespace Tavi {
 namespace {
@@ -74,6 +76,20 @@ std::optional<CharacterSkin> ReadEntry(const json& entry, std::string& problem) 
 }
 
 }  // namespace
+
+void ShopData::Reflect(Engine::Reflector& r) {
+    r.Field("characterSkins", characterSkins);
+    r.Field("catalogue", catalogue);
+}
+
+const std::vector<CharacterSkin>& ShopData::CharacterSkins() {
+    if (catalogue && catalogue != read) {
+        read = catalogue;
+        const std::string& path = catalogue->ResourcePath();
+        LoadCatalogue(catalogue->Text(), path.empty() ? "the character catalogue" : path);
+    }
+    return characterSkins;
+}
 
 bool ShopData::LoadCatalogue(std::string_view text, std::string_view source) {
     const json root = json::parse(text.begin(), text.end(), nullptr, false);

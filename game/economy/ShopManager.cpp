@@ -1,61 +1,39 @@
 #include "game/economy/ShopManager.h"
 
 #include <algorithm>
-#include <optional>
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Files.h"
+#include "engine/serialize/Resources.h"
+#include "engine/serialize/TextAsset.h"
 #include "game/economy/Profile.h"
 
 namespace Tavi {
-namespace {
-
-std::optional<std::filesystem::path>& CatalogueOverride() {
-    static std::optional<std::filesystem::path> file;
-    return file;
-}
-
-}  // namespace
-
-std::filesystem::path ShopManager::CatalogueFile() {
-    return CatalogueOverride().value_or(std::filesystem::path(FROSTING_ASSETS_DIR) /
-                                        "ShopData.json");
-}
-
-void ShopManager::SetCatalogueFile(std::filesystem::path file) {
-    if (file.empty()) {
-        CatalogueOverride().reset();
-    } else {
-        CatalogueOverride() = std::move(file);
-    }
-}
 
 void ShopManager::Awake() {
+    Data();
+}
+
+ShopData* ShopManager::Data() {
     if (data) {
-        return;
+        return data.Get();
     }
     if (ShopData* own = GetComponent<ShopData>()) {
         data = Engine::Ref<ShopData>(own);
-        return;
+        return own;
     }
     ShopData* loaded = GetSceneObject().AddComponent<ShopData>();
+    loaded->catalogue = Engine::Resources::Load<Engine::TextAsset>(CATALOGUE);
     data = Engine::Ref<ShopData>(loaded);
-    const std::filesystem::path file = CatalogueFile();
-    const Engine::Files::ReadResult read = Engine::Files::ReadWholeFile(file);
-    if (read.status != Engine::Files::ReadStatus::Ok) {
-        Engine::Log::Warning("[ShopManager] no character catalogue: " + read.error);
-        return;
-    }
-    loaded->LoadCatalogue(read.contents, file.string());
+    return loaded;
 }
 
-const std::vector<CharacterSkin>& ShopManager::CharacterSkins() const {
+const std::vector<CharacterSkin>& ShopManager::CharacterSkins() {
     static const std::vector<CharacterSkin> none;
-    return data ? data->characterSkins : none;
+    ShopData* catalogue = Data();
+    return catalogue ? catalogue->CharacterSkins() : none;
 }
 
-const CharacterSkin* ShopManager::GetCharacterSkin(std::string_view id) const {
+const CharacterSkin* ShopManager::GetCharacterSkin(std::string_view id) {
     const std::vector<CharacterSkin>& skins = CharacterSkins();
     for (const CharacterSkin& skin : skins) {
         if (skin.id == id) {
@@ -65,11 +43,11 @@ const CharacterSkin* ShopManager::GetCharacterSkin(std::string_view id) const {
     return skins.empty() ? nullptr : &skins.front();
 }
 
-bool ShopManager::HasCharacterSkin(std::string_view itemId) const {
+bool ShopManager::HasCharacterSkin(std::string_view itemId) {
     return GetCharacterSkin(itemId) != nullptr;
 }
 
-bool ShopManager::AllUnlocked() const {
+bool ShopManager::AllUnlocked() {
     const Profile* profile = Profile::Instance();
     if (!profile)
         return false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -12,28 +11,28 @@
 namespace Tavi {
 
 // Serves the character catalogue to the rest of the game. The catalogue is the authored
-// `data`; a manager created on demand without one reads the catalogue file instead.
+// `data`; a manager without one serves a ShopData of its own object, else the catalogue file
+// of the assets folder. The catalogue is found when it is first asked for, so a profile that
+// wakes before the manager still finds it.
 class ShopManager : public Singleton<ShopManager> {
 public:
+    // The catalogue file a manager without authored data reads.
+    static constexpr std::string_view CATALOGUE = "ShopData";
+
     Engine::Ref<ShopData> data;
 
     void Reflect(Engine::Reflector& r) override { r.Field("data", data); }
 
-    ShopData* Data() const { return data.Get(); }
+    ShopData* Data();
     // Empty when there is no catalogue.
-    const std::vector<CharacterSkin>& CharacterSkins() const;
+    const std::vector<CharacterSkin>& CharacterSkins();
     // The entry with exactly this id, else the first entry; null only for an empty catalogue.
-    const CharacterSkin* GetCharacterSkin(std::string_view id) const;
-    bool HasCharacterSkin(std::string_view itemId) const;
+    const CharacterSkin* GetCharacterSkin(std::string_view id);
+    bool HasCharacterSkin(std::string_view itemId);
     // Every catalogue entry is owned by the player.
-    bool AllUnlocked() const;
+    bool AllUnlocked();
     // The player's coins pay for the next character.
     bool CanUnlock() const;
-
-    // The catalogue a manager without authored data reads (default: assets/ShopData.json;
-    // an empty path restores it).
-    static std::filesystem::path CatalogueFile();
-    static void SetCatalogueFile(std::filesystem::path file);
 
 protected:
     void Awake() override;

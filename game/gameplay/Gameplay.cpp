@@ -202,13 +202,11 @@ std::string Gameplay::SkinName() {
     const Profile* profile = Profile::Instance();
     if (!profile)
         return PastryBag::DEFAULT_SKIN;
-    // The selected character's catalogue entry names its pastry-bag skin; the id serves
-    // when the catalogue does not know it.
+    // The selected character's catalogue entry names its pastry-bag skin. Ids are not skin
+    // names, so without an entry the bag wears the default skin.
     const Tavi::CharacterSkin* character = profile->CharacterSkin();
-    std::string skin = character ? character->name : std::string();
-    if (skin.empty())
-        skin = profile->CharacterSkinName();
-    return skin.empty() ? PastryBag::DEFAULT_SKIN : skin;
+    return character && !character->name.empty() ? character->name
+                                                 : std::string(PastryBag::DEFAULT_SKIN);
 }
 
 std::shared_ptr<Engine::Template> Gameplay::PickLevel() {

@@ -7,6 +7,8 @@
 #include "game/gameplay/Level.h"
 #include "game/render/Cake.h"
 #include "game/render/CakeSurface.h"
+#include "game/tools/piping/PastryBag.h"
+#include "game/tools/piping/PastrySkin.h"
 
 namespace Tavi {
 
@@ -73,6 +75,8 @@ nlohmann::ordered_json LevelHistory::GameplaySection() {
         return {{"state", "none"}};
     nlohmann::ordered_json section{{"state", gameplay->StateName()},
                                    {"keysFound", gameplay->KeyAmount()}};
+    if (const PastryBag* bag = gameplay->PastryBag(); bag && bag->Skin())
+        section["bagSkin"] = bag->Skin()->GetSceneObject().Name();
     if (const Level* level = gameplay->Level()) {
         section["template"] = level->GetSceneObject().Name();
         section["surface"] = level->SurfaceIndex();

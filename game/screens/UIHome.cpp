@@ -63,7 +63,7 @@ void UIHome::AskForRating() {
 }
 
 void UIHome::RefreshShopButton() {
-    const ShopManager* shop = ShopManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
     Profile* profile = Profile::Instance();
     if (!shop || !profile)
         return;

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/serialize/TextAsset.h"
 #include "game/economy/ShopManager.h"
+#include "tests/game/economy/PlacedShop.h"
 #include "tests/support/TempFolder.h"
 
 namespace Testing {
@@ -23,27 +24,31 @@ protected:
 
     void SetUp() override {
         Engine::DataFolder::SetPath(temp / "data");
-        UseCatalogue(CATALOGUE);
+        shop = PlaceShop(catalogue);
     }
     void TearDown() override {
         world.reset();
         Engine::DataFolder::ResetPath();
-        Tavi::ShopManager::SetCatalogueFile({});
     }
 
+    // Before the profile loads: the catalogue file of the placed shop holds `json`.
     void UseCatalogue(const std::string& json) {
-        std::ofstream(temp / "catalogue.json") << json;
-        Tavi::ShopManager::SetCatalogueFile(temp / "catalogue.json");
+        catalogue = json;
+        if (shop)
+            shop->Data()->catalogue = std::make_shared<Engine::TextAsset>(json);
     }
-    // The app ends and starts again: every service is created anew.
+    // The app ends and starts again: every service is created anew, the shop placed again.
     void Restart() {
         world.reset();
         world = std::make_unique<Engine::World>();
+        shop = PlaceShop(catalogue);
     }
     void Frame() { world->Tick(1.0f / 60.0f); }
 
     TempFolder temp;
     std::unique_ptr<Engine::World> world = std::make_unique<Engine::World>();
+    std::string catalogue = CATALOGUE;
+    Engine::Ref<Tavi::ShopManager> shop;
 };
 
 }  // namespace Testing

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/serialize/Resources.h"
+#include "engine/serialize/TextAsset.h"
 #include "game/economy/Profile.h"
 #include "tests/game/economy/EconomyFixture.h"
 
@@ -14,9 +18,30 @@ namespace {
 using Tavi::CharacterSkin;
 using Tavi::ShopManager;
 
-class ShopManagerTest : public Testing::EconomyFixture {};
+class ShopManagerTest : public Testing::EconomyFixture {
+protected:
+    void TearDown() override {
+        EconomyFixture::TearDown();
+        Engine::Resources::SetRoot(previousRoot);
+    }
+    // A new run with no placed shop, whose assets folder holds `json` as the catalogue file
+    // (none when empty).
+    void RestartUnplacedWithAssets(const std::string& json) {
+        world.reset();
+        world = std::make_unique<Engine::World>();
+        std::filesystem::create_directories(assets);
+        std::filesystem::remove(assets / "ShopData.json");
+        if (!json.empty())
+            std::ofstream(assets / "ShopData.json") << json;
+        Engine::Resources::SetRoot(assets);
+    }
 
-TEST_F(ShopManagerTest, CreatedOnDemandItReadsTheCatalogueFile) {
+    const std::filesystem::path previousRoot = Engine::Resources::Root();
+    const std::filesystem::path assets = temp / "assets";
+};
+
+TEST_F(ShopManagerTest, AManagerWithoutDataReadsTheCatalogueOfTheAssetsFolder) {
+    RestartUnplacedWithAssets(CATALOGUE);
     Engine::LogCapture log;
     ShopManager* shop = ShopManager::Instance();
     ASSERT_NE(shop, nullptr);
@@ -33,8 +58,40 @@ TEST_F(ShopManagerTest, CreatedOnDemandItReadsTheCatalogueFile) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
 }
 
+// In a scene the profile may wake before the manager: the authored catalogue must already be
+// there, and so must the catalogue of a manager without authored data.
+TEST_F(ShopManagerTest, AProfileWakingFirstFindsTheCatalogue) {
+    struct Case {
+        const char* name;
+        bool authored;
+    };
+    for (const Case c : {Case{"authored data", true}, Case{"no authored data", false}}) {
+        RestartUnplacedWithAssets(c.authored ? "" : CATALOGUE);
+        Engine::LogCapture log;
+        world->BeginLifecycleBatch();  // as a scene file: everything wakes once it is all there
+        Engine::SceneObject* services = Engine::SceneObject::Create("Services");
+        services->AddComponent<Tavi::Profile>();
+        Engine::SceneObject* object = Engine::SceneObject::Create("ShopManager");
+        ShopManager* shop = object->AddComponent<ShopManager>();
+        if (c.authored) {
+            auto* data = object->AddComponent<Tavi::ShopData>();
+            data->catalogue = std::make_shared<Engine::TextAsset>(CATALOGUE);
+            shop->data = data;
+        }
+        world->EndLifecycleBatch();
+        const Tavi::Profile* profile = Tavi::Profile::Instance();
+        ASSERT_EQ(profile, services->GetComponent<Tavi::Profile>()) << c.name;
+        EXPECT_EQ(profile->Data()->characterSkins, std::vector<std::string>{"skin1"}) << c.name;
+        EXPECT_EQ(profile->CharacterSkinName(), "skin1") << c.name;
+        ASSERT_NE(profile->CharacterSkin(), nullptr) << c.name;
+        EXPECT_EQ(profile->CharacterSkin()->name, "One") << c.name;
+        EXPECT_EQ(ShopManager::Instance(), shop) << c.name;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u) << c.name;
+    }
+}
+
 TEST_F(ShopManagerTest, LookupIsExactWithTheFirstEntryAsFallback) {
-    const ShopManager* shop = ShopManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
     EXPECT_EQ(shop->GetCharacterSkin("skin12")->id, "skin12");
     EXPECT_EQ(shop->GetCharacterSkin("berry")->id, "berry");
     for (const char* other : {"", "skin", "Skin12", "skin123", "nothing"}) {
@@ -45,20 +102,24 @@ TEST_F(ShopManagerTest, LookupIsExactWithTheFirstEntryAsFallback) {
 
 TEST_F(ShopManagerTest, EmptyCatalogueAnswersNone) {
     UseCatalogue(R"({"characterSkins":[]})");
-    const ShopManager* shop = ShopManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
     EXPECT_EQ(shop->GetCharacterSkin("skin1"), nullptr);
     EXPECT_FALSE(shop->HasCharacterSkin(""));
 }
 
-TEST_F(ShopManagerTest, AuthoredDataWinsOverTheFile) {
+TEST_F(ShopManagerTest, AShopDataOfItsOwnWinsOverTheAssetsFolder) {
+    RestartUnplacedWithAssets(CATALOGUE);
     Engine::SceneObject* object = Engine::SceneObject::Create("Shop");
-    auto* authored = object->AddComponent<Tavi::ShopData>();
+    auto* own = object->AddComponent<Tavi::ShopData>();
     CharacterSkin only;
-    only.id = "authored";
-    authored->characterSkins.push_back(only);
+    only.id = "inline";
+    own->characterSkins.push_back(only);
     object->AddComponent<ShopManager>();
-    EXPECT_EQ(ShopManager::Instance()->Data(), authored);
-    EXPECT_EQ(ShopManager::Instance()->GetCharacterSkin("x")->id, "authored");
+    EXPECT_EQ(ShopManager::Instance()->Data(), own);
+    EXPECT_EQ(ShopManager::Instance()->GetCharacterSkin("x")->id, "inline");
+    // A catalogue file given later replaces the inline entries when they are next asked for.
+    own->catalogue = std::make_shared<Engine::TextAsset>(CATALOGUE);
+    EXPECT_EQ(ShopManager::Instance()->GetCharacterSkin("x")->id, "skin1");
 }
 
 TEST_F(ShopManagerTest, BrokenCataloguesWarnAndKeepWhatIsUsable) {
@@ -76,16 +137,17 @@ TEST_F(ShopManagerTest, BrokenCataloguesWarnAndKeepWhatIsUsable) {
         EXPECT_EQ(ShopManager::Instance()->CharacterSkins().size(), c.entries) << c.json;
         EXPECT_EQ(log.Count(Engine::LogLevel::Warning), c.warnings) << c.json;
     }
-    Restart();
-    Tavi::ShopManager::SetCatalogueFile(temp / "missing.json");
+    RestartUnplacedWithAssets("");
     Engine::LogCapture log;
     EXPECT_TRUE(ShopManager::Instance()->CharacterSkins().empty());
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(ShopManager::Instance()->CharacterSkins().empty());
+    EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "'ShopData'"), 1u);
 }
 
 // The authored catalogue of the game itself.
 TEST_F(ShopManagerTest, GameCatalogueIsWellFormed) {
-    Tavi::ShopManager::SetCatalogueFile({});
+    world.reset();
+    world = std::make_unique<Engine::World>();
     Engine::LogCapture log;
     const std::vector<CharacterSkin>& skins = ShopManager::Instance()->CharacterSkins();
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
@@ -130,7 +192,7 @@ TEST_F(ShopManagerTest, AnOfferNeedsTheNextPriceInCoins) {
 
 TEST_F(ShopManagerTest, AllUnlockedOnceEveryEntryIsOwned) {
     Tavi::Profile* profile = Tavi::Profile::Instance();
-    const ShopManager* shop = ShopManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
     EXPECT_FALSE(shop->AllUnlocked());  // only the first character
     profile->AddCharacterSkin("berry");
     EXPECT_FALSE(shop->AllUnlocked());

@@ -25,6 +25,7 @@
 #include "game/framework/SceneShield.h"
 #include "game/screens/GameplayPort.h"
 #include "sdk/Services.h"
+#include "tests/game/economy/PlacedShop.h"
 #include "tests/support/TempFolder.h"
 
 namespace Testing {
@@ -69,8 +70,7 @@ protected:
         Sdk::Services::Reset();
         Sdk::Services::Get().analytics->SetAnalyticsCollectionEnabled(true);
         Tavi::GameManager::SetRemoteServicesOK(true);
-        std::ofstream(temp / "catalogue.json") << CATALOGUE;
-        Tavi::ShopManager::SetCatalogueFile(temp / "catalogue.json");
+        Testing::PlaceShop(CATALOGUE);
         Tavi::GameplayPort::Use(&gameplay);
         world.SetSceneSource({
             [this](const std::string& name) { return builders.count(name) > 0; },
@@ -100,7 +100,6 @@ protected:
     void TearDown() override {
         Engine::Input::ReleaseAll();
         Tavi::GameplayPort::Use(nullptr);
-        Tavi::ShopManager::SetCatalogueFile({});
         Sdk::Services::Reset();
         Engine::DataFolder::ResetPath();
     }
