@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/serialize/Resources.h"
+#include "game/economy/Profile.h"
 #include "game/framework/Preference.h"
 
 namespace Tavi {
@@ -36,6 +37,10 @@ void SoundManager::Awake() {
     }
     for (const std::string& key : list)
         LoadAudioClip(key);
+    Profile::SetSoundEffectPlayer([self = Engine::Ref<SoundManager>(this)](std::string_view key) {
+        if (self)
+            self->PlaySFX(std::string(key));
+    });
 }
 
 bool SoundManager::SfxOn() {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
+#include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LocalClock.h"
 #include "game/economy/SaveFile.h"
@@ -20,10 +21,9 @@ const std::string_view Profile::PASSPHASE = FROSTING_SAVE_PASSPHRASE;
 
 namespace {
 
-Profile::SoundEffectPlayer& SoundPlayer() {
-    static Profile::SoundEffectPlayer player;
-    return player;
-}
+struct SoundHook {
+    Profile::SoundEffectPlayer play;
+};
 
 const std::vector<CharacterSkin>& Catalogue() {
     static const std::vector<CharacterSkin> none;
@@ -62,12 +62,20 @@ nlohmann::ordered_json DumpOf(const Profile& profile) {
 }  // namespace
 
 void Profile::SetSoundEffectPlayer(SoundEffectPlayer player) {
-    SoundPlayer() = std::move(player);
+    if (Engine::World* world = Engine::World::CurrentOrNull()) {
+        world->StateOf<SoundHook>().play = std::move(player);
+    }
 }
 
 void Profile::PlaySoundEffect(std::string_view key) {
-    if (SoundPlayer()) {
-        SoundPlayer()(key);
+    Engine::World* world = Engine::World::CurrentOrNull();
+    if (world == nullptr) {
+        return;
+    }
+    // A copy: the player may install another hook while it plays.
+    const SoundEffectPlayer play = world->StateOf<SoundHook>().play;
+    if (play) {
+        play(key);
     }
 }
 

@@ -28,7 +28,8 @@ public:
     static constexpr std::string_view COIN_SOUND = "coin_collect";
 
     using SoundEffectPlayer = std::function<void(std::string_view key)>;
-    // Who plays "coin_collect" when coins or keys rise (the sound manager, once it exists).
+    // Who plays "coin_collect" in the current world when coins or keys rise. The sound
+    // manager installs itself here when it wakes; the profile cannot know the audio layer.
     static void SetSoundEffectPlayer(SoundEffectPlayer player);
 
     bool VIP() const { return vip; }
