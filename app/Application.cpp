@@ -17,6 +17,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GraphicsContext.h"
 #include "engine/platform/HeadlessContext.h"
+#include "engine/platform/InstalledApps.h"
 #include "engine/platform/SdlWindowContext.h"
 #include "engine/platform/WebClient.h"
 #include "engine/render/RenderContent.h"
@@ -173,6 +174,7 @@ int Application::Run() {
         DataFolder::SetPath(options_.dataDir);
     if (!options_.assetsDir.empty())
         Resources::SetRoot(options_.assetsDir);
+    InstalledApps::Set(options_.installedApps);
     if (!OpenContext())
         return 1;
     UpdateScreen();

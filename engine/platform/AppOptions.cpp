@@ -60,6 +60,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     optionalNumber("--ad-auto-close", out.adAutoClose, 600.0,
                    "Full-screen test ads close themselves after S seconds");
     app.add_option("--assets", out.assetsDir, "Folder of the authored content");
+    app.add_option("--installed-app", out.installedApps,
+                   "Package name of an app the device has (repeatable)")
+        ->allow_extra_args(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

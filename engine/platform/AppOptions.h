@@ -38,6 +38,8 @@ struct AppOptions {
     /// Full-screen test ads close themselves after this many seconds (unattended runs).
     std::optional<double> adAutoClose;
     std::string assetsDir;
+    /// Package names of the other apps this device is taken to have.
+    std::vector<std::string> installedApps;
 
     /// Parses argv; on --help or an error, returns the exit code to leave with.
     static std::optional<int> Parse(int argc, char** argv, AppOptions& out);

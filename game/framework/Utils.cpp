@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/input/Input.h"
+#include "engine/platform/InstalledApps.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/ui/EventSystem.h"
 #include "game/framework/Preference.h"
@@ -93,8 +94,8 @@ Engine::Vector2 Utils::TouchPosition() {
     return Engine::Input::GetTouch(0).position;
 }
 
-bool Utils::IsAppInstalled(const std::string&) {
-    return false;
+bool Utils::IsAppInstalled(const std::string& bundleId) {
+    return Engine::InstalledApps::Has(bundleId);
 }
 
 Engine::Color Utils::ColorFromUint(std::uint32_t hex) {

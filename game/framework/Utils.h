@@ -30,7 +30,7 @@ public:
     static bool NonUITapped();
     static bool TouchReleased();
     static Engine::Vector2 TouchPosition();
-    /// A desktop has no other apps to ask about.
+    /// Whether the device has the app with this package name (false for an empty name).
     static bool IsAppInstalled(const std::string& bundleId);
     static Engine::Color ColorFromUint(std::uint32_t hex);
 

@@ -59,12 +59,22 @@ TEST(TaviUtils, RandomElementOfAnEmptySequenceIsNothing) {
 }  // namespace
 
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/InstalledApps.h"
 #include "engine/platform/Vibrator.h"
 #include "game/framework/Preference.h"
 #include "game/framework/Utils.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+TEST(Utils, IsAppInstalledAnswersFromTheDevicesPackageList) {
+    Engine::InstalledApps::Set({"com.example.cake"});
+    EXPECT_TRUE(Tavi::Utils::IsAppInstalled("com.example.cake"));
+    EXPECT_FALSE(Tavi::Utils::IsAppInstalled("com.example.pie"));
+    EXPECT_FALSE(Tavi::Utils::IsAppInstalled(""));
+    Engine::InstalledApps::Set({});
+    EXPECT_FALSE(Tavi::Utils::IsAppInstalled("com.example.cake"));
+}
 
 TEST(Utils, ColorFromUintSplitsTheChannels) {
     const Color c = Tavi::Utils::ColorFromUint(15851918);  // F1E18E
