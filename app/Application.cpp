@@ -46,6 +46,8 @@ namespace {
 using namespace Engine;
 
 constexpr const char* BOOT_SCENE = "GameManager";
+// What the attribution service reports for an install that no campaign brought.
+constexpr const char* ORGANIC_INSTALL = R"({"network":"Organic"})";
 
 std::string RemoteConfigSource(const AppOptions& options) {
     if (!options.remoteConfig.empty())
@@ -104,6 +106,8 @@ void Application::ConfigureServices(World& world) {
     services.remoteConfig =
         std::make_unique<Sdk::LocalRemoteConfig>(Sdk::LocalRemoteConfig::Settings{
             .source = RemoteConfigSource(options_), .networkEnabled = network});
+    services.attribution =
+        std::make_unique<Sdk::AttributionService>(options_.attribution.value_or(ORGANIC_INSTALL));
     const std::filesystem::path data = DataFolder::Path();
     services.analytics->Journal().SetFile(data / "analytics.jsonl");
     services.social->Journal().SetFile(data / "social.jsonl");

@@ -63,6 +63,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     app.add_option("--installed-app", out.installedApps,
                    "Package name of an app the device has (repeatable)")
         ->allow_extra_args(false);
+    app.add_option_function<std::string>(
+        "--attribution", [&out](const std::string& v) { out.attribution = v; },
+        "Install attribution result, a JSON object (empty: none)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -40,6 +40,9 @@ struct AppOptions {
     std::string assetsDir;
     /// Package names of the other apps this device is taken to have.
     std::vector<std::string> installedApps;
+    /// The attribution result the attribution stand-in reports (a JSON object as text,
+    /// empty for none); unset: the game's default.
+    std::optional<std::string> attribution;
 
     /// Parses argv; on --help or an error, returns the exit code to leave with.
     static std::optional<int> Parse(int argc, char** argv, AppOptions& out);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "game/framework/GameManager.h"
 #include "sdk/Services.h"
 
@@ -25,6 +26,13 @@ bool CopyText(const nlohmann::json& result, const char* key, std::string& into) 
 }
 
 }  // namespace
+
+void AttributionCallbacks::Awake() {
+    Sdk::Services::Get().attribution->Start([self = Engine::Ref<AttributionCallbacks>(this)] {
+        if (self)
+            self->OnAttribution();
+    });
+}
 
 void AttributionCallbacks::OnAttribution() {
     const std::string& text = Sdk::Services::Get().attribution->GetAttributionData();

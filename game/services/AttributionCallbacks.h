@@ -1,5 +1,6 @@
 #pragma once
 // Copies the install-attribution campaign fields into analytics user properties, once per run.
+// It listens to the attribution service from the moment it wakes.
 
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ public:
     bool AttributionPropertiesSet() const { return attributionPropertiesSet; }
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:

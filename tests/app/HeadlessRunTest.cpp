@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -5,27 +6,49 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/economy/Profile.h"
+#include "game/economy/SaveFile.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
 
 namespace {
 
-// Runs the game binary with the arguments and returns its exit code.
-int RunGame(std::vector<std::string> args) {
+// Runs the game binary with the arguments and returns its exit code; what it writes to
+// stderr (its log) goes to `log` when one is given.
+int RunGame(std::vector<std::string> args, const std::filesystem::path& log = {}) {
     args.insert(args.begin(), FROSTING_BINARY);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!log.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     pid_t pid = 0;
-    if (posix_spawn(&pid, FROSTING_BINARY, nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawn(&pid, FROSTING_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> LinesStartingWith(const std::filesystem::path& path,
+                                           std::string_view prefix) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(prefix))
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
@@ -36,14 +59,19 @@ nlohmann::json ReadJson(const std::filesystem::path& path) {
 TEST(HeadlessRun, BootsThroughTheBootSceneAndDumpsItsState) {
     Testing::TempFolder data;
     const auto dump = data / "state.json";
+    const auto log = data / "log.txt";
     ASSERT_EQ(RunGame({"--headless", "--frames", "120", "--fixed-dt", "0.016667", "--data-dir",
-                       data.Path().string(), "--dump-state", dump.string()}),
+                       data.Path().string(), "--dump-state", dump.string()},
+                      log),
               0);
     const nlohmann::json state = ReadJson(dump);
     ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state["profile"]["record"]["level"], 1);
     EXPECT_TRUE(std::filesystem::exists(data / "save.dat"));
-    EXPECT_EQ(state["log"]["errors"], 0);
+    // The one line on the error log is the attribution's diagnostic of the media source.
+    EXPECT_EQ(state["log"]["errors"], 1);
+    EXPECT_EQ(LinesStartingWith(log, "error:"),
+              std::vector<std::string>{"error: attribution media source: Organic"});
 }
 
 TEST(HeadlessRun, ScreenshotsAreWrittenAtTheAskedFrames) {
@@ -76,6 +104,155 @@ TEST(HeadlessRun, InputScriptsArePlayedAndAMissingOneFailsTheRun) {
     EXPECT_NE(RunGame({"--headless", "--frames", "5", "--data-dir", data.Path().string(),
                        "--script", (data / "missing.txt").string()}),
               0);
+}
+
+}  // namespace
+
+namespace {
+
+// A character of the game's catalogue and the name of the pastry-bag skin it wears.
+struct Character {
+    std::string id;
+    std::string bagSkin;
+};
+
+Character CatalogueCharacter(std::size_t index) {
+    const nlohmann::json catalogue =
+        ReadJson(std::filesystem::path(FROSTING_ASSETS_DIR) / "ShopData.json");
+    const nlohmann::json& entry = catalogue.at("characterSkins").at(index);
+    const nlohmann::json skin =
+        ReadJson(std::filesystem::path(FROSTING_ASSETS_DIR) / "PastrySkins" /
+                 (entry.at("name").get<std::string>() + ".json"));
+    return {entry.at("id").get<std::string>(), skin.at("name").get<std::string>()};
+}
+
+std::size_t LinesContaining(const std::filesystem::path& path, std::string_view fragment) {
+    std::ifstream in(path);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += line.find(fragment) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST(HeadlessRun, AFirstStartOwnsSelectsAndWearsTheFirstCharacter) {
+    const Character first = CatalogueCharacter(0);
+    Testing::TempFolder data;
+    const auto dump = data / "state.json";
+    const auto log = data / "log.txt";
+    ASSERT_EQ(RunGame({"--headless", "--frames", "90", "--fixed-dt", "0.016667", "--data-dir",
+                       data.Path().string(), "--dump-state", dump.string()},
+                      log),
+              0);
+    const nlohmann::json state = ReadJson(dump);
+    const nlohmann::json& record = state["profile"]["record"];
+    EXPECT_EQ(record["characterSkins"], nlohmann::json::array({first.id}));
+    EXPECT_EQ(record["characterSkin"], first.id);
+    EXPECT_EQ(state["profile"]["characterSkin"], first.id);
+    EXPECT_TRUE(state["gameplay"]["bagSkin"].get<std::string>().starts_with(first.bagSkin))
+        << state["gameplay"]["bagSkin"];
+    EXPECT_EQ(LinesContaining(log, "not found"), 0u);
+    // What was written is what the next start reads.
+    const auto stored = Tavi::SaveFile::Load(data / "save.dat", Tavi::Profile::PASSPHASE).data;
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->characterSkin, first.id);
+}
+
+TEST(HeadlessRun, TheCatalogueComesFromTheAssetsFolderOfTheCommandLine) {
+    Testing::TempFolder data;
+    const auto assets = data / "assets";
+    std::filesystem::copy(FROSTING_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    nlohmann::json catalogue = ReadJson(assets / "ShopData.json");
+    nlohmann::json& skins = catalogue.at("characterSkins");
+    std::swap(skins.at(0), skins.at(1));
+    std::ofstream(assets / "ShopData.json") << catalogue.dump();
+    const auto dump = data / "state.json";
+    ASSERT_EQ(RunGame({"--headless", "--frames", "60", "--fixed-dt", "0.016667", "--data-dir",
+                       (data / "save").string(), "--assets", assets.string(), "--dump-state",
+                       dump.string()},
+                      data / "log.txt"),
+              0);
+    const nlohmann::json state = ReadJson(dump);
+    EXPECT_EQ(state["profile"]["record"]["characterSkins"],
+              nlohmann::json::array({CatalogueCharacter(1).id}));
+    EXPECT_TRUE(
+        state["gameplay"]["bagSkin"].get<std::string>().starts_with(CatalogueCharacter(1).bagSkin));
+}
+
+TEST(HeadlessRun, AnotherOwnedCharacterStaysSelectedAcrossAWonLevel) {
+    const Character classic = CatalogueCharacter(0);
+    const Character strawberry = CatalogueCharacter(1);
+    ASSERT_EQ(strawberry.id, "strawberry");
+    Testing::TempFolder data;
+    Tavi::UserData record;
+    record.characterSkins = {classic.id, strawberry.id};
+    record.characterSkin = strawberry.id;
+    ASSERT_EQ(Tavi::SaveFile::Store(data / "save.dat", record, Tavi::Profile::PASSPHASE), "");
+    const auto dump = data / "state.json";
+    const auto log = data / "log.txt";
+    ASSERT_EQ(RunGame({"--headless", "--frames", "6000", "--fixed-dt", "0.016667", "--seed", "7",
+                       "--data-dir", data.Path().string(), "--autoplay", "perfect", "--levels", "1",
+                       "--dump-state", dump.string()},
+                      log),
+              0);
+    const nlohmann::json state = ReadJson(dump);
+    EXPECT_EQ(state["profile"]["record"]["level"], 2);
+    EXPECT_GE(state["profile"]["saves"], 1);
+    const auto stored = Tavi::SaveFile::Load(data / "save.dat", Tavi::Profile::PASSPHASE).data;
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->level, 2);
+    EXPECT_EQ(stored->characterSkin, strawberry.id);
+    EXPECT_EQ(stored->characterSkins, record.characterSkins);
+    EXPECT_EQ(LinesContaining(log, "not found"), 0u);
+
+    // The next start puts the bag in the character's skin.
+    ASSERT_EQ(RunGame({"--headless", "--frames", "90", "--fixed-dt", "0.016667", "--data-dir",
+                       data.Path().string(), "--dump-state", dump.string()},
+                      log),
+              0);
+    const nlohmann::json next = ReadJson(dump);
+    EXPECT_EQ(next["profile"]["characterSkin"], strawberry.id);
+    EXPECT_TRUE(next["gameplay"]["bagSkin"].get<std::string>().starts_with(strawberry.bagSkin))
+        << next["gameplay"]["bagSkin"];
+    EXPECT_EQ(LinesContaining(log, "not found"), 0u);
+}
+
+TEST(HeadlessRun, TheAttributionResultBecomesUserProperties) {
+    struct Case {
+        std::vector<std::string> option;
+        nlohmann::json expected;  // the four source properties; null: none set
+    };
+    const Case cases[] = {
+        {{},
+         {{"source_media", "Organic"},
+          {"source_campaign", ""},
+          {"source_creative", ""},
+          {"source_creative_set", ""}}},
+        {{"--attribution",
+          R"({"network":"Cake Ads","campaign":"spring","creative":"bag","creative_id":42})"},
+         {{"source_media", "Cake Ads"},
+          {"source_campaign", "spring"},
+          {"source_creative", "42"},
+          {"source_creative_set", "bag"}}},
+        {{"--attribution", ""}, nullptr},
+    };
+    for (const Case& c : cases) {
+        Testing::TempFolder data;
+        const auto dump = data / "state.json";
+        std::vector<std::string> args{"--headless", "--frames",           "30",
+                                      "--data-dir", data.Path().string(), "--dump-state",
+                                      dump.string()};
+        args.insert(args.end(), c.option.begin(), c.option.end());
+        ASSERT_EQ(RunGame(args, data / "log.txt"), 0);
+        const nlohmann::json properties = ReadJson(dump)["userProperties"]["properties"];
+        EXPECT_EQ(properties["sign_up_method"], "Google");
+        for (const char* key :
+             {"source_media", "source_campaign", "source_creative", "source_creative_set"}) {
+            if (c.expected.is_null())
+                EXPECT_FALSE(properties.contains(key)) << key;
+            else
+                EXPECT_EQ(properties[key], c.expected[key]) << key;
+        }
+    }
 }
 
 }  // namespace

@@ -31,6 +31,23 @@ TEST(AppOptions, InstalledAppsAreGivenOneOptionEach) {
     EXPECT_TRUE(none.installedApps.empty());
 }
 
+TEST(AppOptions, AnAttributionResultMayBeGivenOrEmpty) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> attribution;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--attribution", R"({"network":"x"})"}, R"({"network":"x"})"},
+        {{"--attribution", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        Engine::AppOptions options;
+        ASSERT_EQ(Parse(c.args, options), std::nullopt);
+        EXPECT_EQ(options.attribution, c.attribution);
+    }
+}
+
 TEST(InstalledApps, OnlyTheListedNamesExactly) {
     Engine::InstalledApps::Set({"com.example.cake", "org.sample.pie"});
     for (const char* installed : {"com.example.cake", "org.sample.pie"})

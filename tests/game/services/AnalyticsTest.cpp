@@ -97,6 +97,20 @@ TEST_F(AttributionTest, CampaignFieldsBecomeUserPropertiesOnceTheServicesAreUp) 
     EXPECT_EQ(props.at("source_creative_set"), "bright");
 }
 
+TEST_F(AttributionTest, TheServiceReportsItsResultToTheComponentAFrameAfterItWakes) {
+    Sdk::Services::Get().attribution->SetAttributionData(R"({"network":"Organic"})");
+    auto* woken = Engine::SceneObject::Create("woken")->AddComponent<Tavi::AttributionCallbacks>();
+    EXPECT_FALSE(woken->AttributionReceived());
+    Frames(1);
+    ASSERT_TRUE(woken->AttributionReceived());
+    EXPECT_EQ(woken->Data()->source_media, "Organic");
+    Frames(2);  // the user properties wait for the remote services
+    EXPECT_EQ(Sdk::Services::Get().analytics->UserProperties().count("source_media"), 0u);
+    Tavi::GameManager::SetRemoteServicesOK(true);
+    Frames(1);
+    EXPECT_EQ(Sdk::Services::Get().analytics->UserProperties().at("source_media"), "Organic");
+}
+
 TEST_F(AttributionTest, EmptyOrBrokenResultsChangeNothing) {
     for (const char* text : {"", "not json", "[1,2]"}) {
         Sdk::Services::Get().attribution->SetAttributionData(text);
