@@ -1,9 +1,14 @@
 #include "game/services/Config.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
@@ -34,7 +39,32 @@ constexpr const char* KEY_BANNER = "banner_enabled";
 constexpr const char* KEY_DEFAULT_MUSIC = "default_music";
 constexpr const char* KEY_NEW_LEVELS = "new_level_design";
 
-// Remote values are outside input: a wrong type or an absurd number keeps the default.
+// The whole text as one number, or nothing ("5", "45.5"; not "5 ", "5s" or "").
+template <class Number>
+std::optional<Number> ParseWhole(const std::string& text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> ParseFlag(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const std::set<std::string, std::less<>> yes = {"1", "true", "t", "yes", "y", "on"};
+    static const std::set<std::string, std::less<>> no = {"0", "false", "f", "no", "n", "off"};
+    if (yes.contains(text))
+        return true;
+    if (no.contains(text))
+        return false;
+    return std::nullopt;
+}
+
+// Remote values are outside input. Remote-configuration services hand them over as text and
+// parse them in their typed getters, so a number or a flag may come as either; a wrong type,
+// text that does not parse or an absurd number keeps the default.
 class ValueReader {
 public:
     explicit ValueReader(const Sdk::RemoteConfigService& service) : service_(service) {}
@@ -48,34 +78,49 @@ public:
     }
 
     int Integer(const char* key, int fallback, long long min, long long max) const {
-        const Sdk::ConfigValue v = service_.GetValue(key);
-        if (v.is_number_integer() && v.get<long long>() >= min && v.get<long long>() <= max) {
-            return static_cast<int>(v.get<long long>());
-        }
+        const std::optional<long long> value = AsInteger(service_.GetValue(key));
+        if (value && *value >= min && *value <= max)
+            return static_cast<int>(*value);
         Reject(key);
         return fallback;
     }
 
     float Seconds(const char* key, float fallback) const {
-        const Sdk::ConfigValue v = service_.GetValue(key);
-        if (v.is_number()) {
-            const double seconds = v.get<double>();
-            if (std::isfinite(seconds) && seconds >= 0.0 && seconds <= 86400.0)
-                return static_cast<float>(seconds);
-        }
+        const std::optional<double> seconds = AsNumber(service_.GetValue(key));
+        if (seconds && std::isfinite(*seconds) && *seconds >= 0.0 && *seconds <= 86400.0)
+            return static_cast<float>(*seconds);
         Reject(key);
         return fallback;
     }
 
     bool Flag(const char* key, bool fallback) const {
         const Sdk::ConfigValue v = service_.GetValue(key);
+        std::optional<bool> flag;
         if (v.is_boolean())
-            return v.get<bool>();
+            flag = v.get<bool>();
+        else if (v.is_string())
+            flag = ParseFlag(v.get<std::string>());
+        if (flag)
+            return *flag;
         Reject(key);
         return fallback;
     }
 
 private:
+    static std::optional<long long> AsInteger(const Sdk::ConfigValue& v) {
+        if (v.is_number_integer())
+            return v.get<long long>();
+        if (v.is_string())
+            return ParseWhole<long long>(v.get<std::string>());
+        return std::nullopt;
+    }
+    static std::optional<double> AsNumber(const Sdk::ConfigValue& v) {
+        if (v.is_number())
+            return v.get<double>();
+        if (v.is_string())
+            return ParseWhole<double>(v.get<std::string>());
+        return std::nullopt;
+    }
     static void Reject(const char* key) {
         Engine::Log::Warning(std::string("remote configuration value '") + key +
                              "' is malformed; using the default");

@@ -5,6 +5,7 @@
 
 #include "ServicesFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/Preference.h"
@@ -78,7 +79,7 @@ TEST_F(ConfigTest, FetchedValuesFromAFileApplyAfterTheWorkerThreadCompletion) {
 TEST_F(ConfigTest, MalformedRemoteValuesKeepTheirDefaultsWithOneWarningEach) {
     UseRemoteSource(WriteFile("remote.json",
                               R"({"interstitial_capping_time": "soon", "games_for_interstitial": -4,
-        "mini_xpromo_width": 1e9, "banner_enabled": "yes", "first_interstitial_capping_time": 1e300})")
+        "mini_xpromo_width": 1e9, "banner_enabled": "maybe", "first_interstitial_capping_time": 1e300})")
                         .string());
     Config* config = Config::Instance();
     Engine::LogCapture log;
@@ -89,6 +90,47 @@ TEST_F(ConfigTest, MalformedRemoteValuesKeepTheirDefaultsWithOneWarningEach) {
     EXPECT_FALSE(config->BannerEnabled());
     EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime(), 30);
     EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "is malformed"), 5u);
+}
+
+// Remote-configuration services hand values over as text; their typed getters parse them.
+TEST_F(ConfigTest, NumbersAndFlagsGivenAsTextAreParsedAndShowInTheDump) {
+    UseRemoteSource(
+        WriteFile("remote.json",
+                  R"({"games_for_interstitial": "5", "interstitial_capping_time": "45.5",
+        "banner_enabled": "true", "interstitial_as_rewarded_video": "ON", "default_music": "0",
+        "games_for_rating": "-3", "mini_xpromo_start_hour": "2"})")
+            .string());
+    Config* config = Config::Instance();
+    Engine::LogCapture log;
+    FetchAndWait(*config);
+    const auto dump = Engine::StateDump::Collect()["config"];
+    EXPECT_EQ(dump["GamesForInterstitial"], 5);
+    EXPECT_FLOAT_EQ(dump["InterstitialCappingTime"].get<float>(), 45.5f);
+    EXPECT_EQ(dump["BannerEnabled"], true);
+    EXPECT_EQ(dump["InterstitialAsRewadedVideo"], true);
+    EXPECT_EQ(dump["DefaultMusic"], false);
+    EXPECT_EQ(dump["MiniXPromoStartHour"], 2);
+    EXPECT_EQ(dump["GamesForRating"], 20);  // parsed, but out of range
+    EXPECT_EQ(Sdk::Services::Get().analytics->UserProperties().at("fs_capping"), "45.5");
+    EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "is malformed"), 1u);
+}
+
+TEST_F(ConfigTest, TextThatDoesNotParseKeepsTheDefaultWithOneWarningEach) {
+    UseRemoteSource(WriteFile("remote.json",
+                              R"({"games_for_interstitial": "5.5", "games_for_rating": "12abc",
+        "interstitial_capping_time": "", "first_interstitial_capping_time": " 45",
+        "banner_enabled": "truthy", "mini_xpromo_width": "0x20"})")
+                        .string());
+    Config* config = Config::Instance();
+    Engine::LogCapture log;
+    FetchAndWait(*config);
+    EXPECT_EQ(config->GamesForInterstitial(), 10);
+    EXPECT_EQ(config->GamesForRating(), 20);
+    EXPECT_FLOAT_EQ(config->InterstitialCappingTime(), 60);
+    EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime(), 30);
+    EXPECT_FALSE(config->BannerEnabled());
+    EXPECT_EQ(config->MiniXPromoWidth(), 584);
+    EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "is malformed"), 6u);
 }
 
 TEST_F(ConfigTest, ADocumentThatIsNotJsonFailsTheFetch) {
