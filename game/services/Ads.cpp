@@ -163,6 +163,7 @@ nlohmann::ordered_json Ads::DumpState() const {
             {"requestingInterstitial", requestingInterstitial},
             {"rewardedVideoPending", RewardedVideoPending()},
             {"bannerReady", isBannerReady},
+            {"bannerWanted", bannerWanted},
             {"droppedEvents", droppedEvents},
             {"events", std::move(list)}};
 }
@@ -491,6 +492,7 @@ void Ads::LoadBanner() {
 void Ads::ShowBanner() {
     if (!CanShowBanner())
         return;
+    bannerWanted = true;
     if (!isBannerReady) {
         LoadBanner();
         return;
@@ -507,6 +509,7 @@ void Ads::ShowBanner() {
 }
 
 void Ads::HideBanner() {
+    bannerWanted = false;
     if (SceneManager* manager = SceneManager::Instance())
         manager->HideBannerShield();
     try {
@@ -520,7 +523,9 @@ void Ads::OnBannerLoaded() {
     Record("banner_loaded");
     Report("ad_bn_loaded");
     isBannerReady = true;
-    ShowBanner();
+    // Loads start at every level start; the banner goes up only once a show was asked for.
+    if (bannerWanted)
+        ShowBanner();
 }
 
 void Ads::OnBannerLoadFailed(const Sdk::AdError& error) {

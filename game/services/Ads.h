@@ -64,6 +64,8 @@ public:
     int InterstitialAttempts() const { return nInterstitialAttempts; }
     bool RewardedVideoPending() const { return static_cast<bool>(rewardedVideoCallback); }
     bool IsBannerReady() const { return isBannerReady; }
+    /// A show was asked for and not taken back by a hide: a banner that loads goes up.
+    bool BannerWanted() const { return bannerWanted; }
     nlohmann::ordered_json DumpState() const;
 
     void Reflect(Engine::Reflector& r) override;
@@ -128,6 +130,7 @@ private:
     bool initialized = false;
     std::function<void()> onIntersitialRequestProcessed;
     bool isBannerReady = false;
+    bool bannerWanted = false;
 
     std::deque<nlohmann::ordered_json> events;
     std::size_t droppedEvents = 0;

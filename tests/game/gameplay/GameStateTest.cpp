@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,11 @@
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/InitState.h"
+#include "game/services/Ads.h"
+#include "game/services/Config.h"
+#include "sdk/LocalAds.h"
+#include "sdk/LocalRemoteConfig.h"
+#include "sdk/Services.h"
 #include "tests/game/gameplay/GameplayRig.h"
 
 using namespace Tavi;
@@ -103,5 +110,65 @@ TEST_F(GameplayStatesTest, TheControllerIsGoneWithItsScene) {
     Engine::DestroyImmediate(&gameplay->GetSceneObject());
     EXPECT_EQ(Gameplay::Instance(), nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+// The level rule at a level start, over the test network with a banner that loads in a tenth
+// of a second: a banner that arrives before the rule asked for one stays down.
+struct BannerLevelCase {
+    int level;
+    bool upAfterOneSecond;
+    bool upAfterSixteenSeconds;
+};
+
+class BannerAtLevelStartTest : public Testing::GameplayRig,
+                               public testing::WithParamInterface<BannerLevelCase> {
+protected:
+    void SetUp() override {
+        Testing::GameplayRig::SetUp();
+        // The level waits until the ads have started, as they have by the time a player is
+        // several levels in.
+        gameplay->GetSceneObject().SetActive(false);
+        Sdk::Services::Reset();
+        Sdk::Services& services = Sdk::Services::Get();
+        services.ads = std::make_unique<Sdk::LocalAds>(
+            Sdk::LocalAds::Settings{.loadDelaySeconds = 0.1}, Sdk::LocalAds::Overrides{});
+        const auto remote = temp / "remote.json";
+        std::ofstream(remote) << R"({"banner_enabled": true})";
+        services.remoteConfig = std::make_unique<Sdk::LocalRemoteConfig>(
+            Sdk::LocalRemoteConfig::Settings{.source = remote.string()});
+        Config::Instance()->Init();
+        services.remoteConfig->WaitForFetch();
+        Frames(2);
+        ASSERT_TRUE(Ads::Instance()->Initialized());
+    }
+    void TearDown() override {
+        Testing::GameplayRig::TearDown();
+        Sdk::Services::Reset();
+    }
+    Sdk::LocalAds& Network() { return *Sdk::Services::Get().ads; }
+};
+
+TEST_P(BannerAtLevelStartTest, TheBannerGoesUpOnlyWhenTheLevelRuleAsks) {
+    const BannerLevelCase& c = GetParam();
+    Profile::Instance()->SetLevel(c.level);
+    gameplay->GetSceneObject().SetActive(true);
+    Seconds(1.0f);
+    EXPECT_STREQ(gameplay->StateName(), "init");
+    EXPECT_TRUE(Network().BannerLoaded()) << "every level start loads the banner";
+    EXPECT_EQ(Network().BannerVisible(), c.upAfterOneSecond);
+    Seconds(15.0f);
+    EXPECT_EQ(Network().BannerVisible(), c.upAfterSixteenSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BannerAtLevelStartTest,
+                         testing::Values(BannerLevelCase{1, false, false},
+                                         BannerLevelCase{4, true, true},
+                                         BannerLevelCase{5, false, true}),
+                         [](const auto& info) {
+                             return "level" + std::to_string(info.param.level);
+                         });
 
 }  // namespace

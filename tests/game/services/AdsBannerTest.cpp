@@ -10,13 +10,18 @@ constexpr const char* BANNER_ON = R"({"banner_enabled": true})";
 
 class AdsBannerTest : public AdsFixture {};
 
-TEST_F(AdsBannerTest, ALoadedBannerShowsAtOnceOverItsShield) {
+TEST_F(AdsBannerTest, ALoadedBannerWaitsForAShowAndThenGoesUpOverItsShield) {
     Sdk::LocalAds& network = UseNetwork();
     Ads& ads = Start(BANNER_ON);
     ads.LoadBanner();
     EXPECT_FALSE(ads.IsBannerReady());
     Wait(1);
     EXPECT_TRUE(ads.IsBannerReady());
+    EXPECT_FALSE(network.BannerVisible());
+    EXPECT_FALSE(bannerShield->ActiveSelf());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"ad_bn_loaded"}));
+
+    ads.ShowBanner();
     EXPECT_TRUE(network.BannerVisible());
     EXPECT_TRUE(bannerShield->ActiveSelf());
     EXPECT_EQ(Events(), (std::vector<std::string>{"ad_bn_loaded", "ad_bn_shown"}));
@@ -32,6 +37,18 @@ TEST_F(AdsBannerTest, ALoadedBannerShowsAtOnceOverItsShield) {
     network.ClickBanner();
     Frames(2);
     EXPECT_TRUE(Logged("ad_bn_clicked"));
+}
+
+TEST_F(AdsBannerTest, AHideTakesBackAShowThatWasStillWaitingForItsBanner) {
+    Sdk::LocalAds& network = UseNetwork();
+    Ads& ads = Start(BANNER_ON);
+    ads.ShowBanner();
+    EXPECT_TRUE(ads.BannerWanted());
+    ads.HideBanner();
+    Wait(1);
+    EXPECT_TRUE(ads.IsBannerReady());
+    EXPECT_FALSE(network.BannerVisible());
+    EXPECT_FALSE(Logged("ad_bn_shown"));
 }
 
 TEST_F(AdsBannerTest, ShowingBeforeTheBannerIsLoadedLoadsIt) {
