@@ -6,6 +6,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceIdentifier.h"
 #include "engine/platform/MainThreadDispatcher.h"
+#include "game/framework/Autoplay.h"
 #include "game/framework/SceneManager.h"
 #include "game/services/Config.h"
 #include "sdk/Services.h"
@@ -44,6 +45,7 @@ void GameManager::Init() {
             });
         });
     Sdk::Services::Get().social->Init();
+    Autoplay::Start();
     StartGame();
 }
 

@@ -9,13 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/platform/AppOptions.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/LevelHistory.h"
-#include "game/screens/ScreensBot.h"
 #include "game/services/Config.h"
 #include "game/tools/piping/StrokeAuto.h"
 
@@ -24,12 +22,6 @@ namespace Tavi {
 using namespace Engine;
 
 namespace {
-
-// Per world: made at most once, even after an unknown mode was reported.
-struct BotSlot {
-    Ref<AutoPlayer> bot;
-    bool asked = false;
-};
 
 bool ButtonShown(const Transform* slot) {
     return slot && slot->GetSceneObject().ActiveInHierarchy();
@@ -43,41 +35,12 @@ Vector2 ScreenPointOf(const Transform& slot) {
 
 }  // namespace
 
-std::optional<AutoPlayer::Mode> AutoPlayer::ParseMode(std::string_view name) {
-    // "rewards" plays perfectly too; the screens bot takes the video and the replay.
-    if (name == "perfect" || name == "rewards")
-        return Mode::Perfect;
-    if (name == "random")
-        return Mode::Random;
-    return std::nullopt;
-}
-
-AutoPlayer* AutoPlayer::EnsureFromOptions() {
-    World* world = World::CurrentOrNull();
-    if (!world)
-        return nullptr;
-    BotSlot& slot = world->StateOf<BotSlot>();
-    if (slot.asked)
-        return slot.bot.Get();
-    slot.asked = true;
-    const AppOptions& options = AppOptions::Active();
-    if (options.autoplay.empty())
-        return nullptr;
-    const std::optional<Mode> mode = ParseMode(options.autoplay);
-    if (!mode) {
-        Log::Warning("autoplay: unknown mode '" + options.autoplay +
-                     "' (perfect or random); playing without the bot");
-        return nullptr;
-    }
-    // The screens around the level have a bot of their own (the result screen's "next").
-    ScreensBot::EnsureFromOptions();
-    SceneObject* object = SceneObject::Create("AutoPlayer");
-    KeepAlive(*object);
-    AutoPlayer* bot = object->AddComponent<AutoPlayer>();
-    bot->mode = *mode;
-    bot->levels = std::max(options.levels, 0);
-    slot.bot = bot;
-    return bot;
+void AutoPlayer::RegisterBot() {
+    Autoplay::Register("AutoPlayer", [](SceneObject& bots, const Autoplay::Run& run) {
+        AutoPlayer* bot = bots.AddComponent<AutoPlayer>();
+        bot->mode = run.mode;
+        bot->levels = run.levels;
+    });
 }
 
 void AutoPlayer::LateUpdate() {
@@ -86,6 +49,11 @@ void AutoPlayer::LateUpdate() {
     Gameplay* gameplay = Gameplay::Instance();
     if (!gameplay || finished) {
         held.clear();
+        return;
+    }
+    // Behind a popup's shield a press would never reach its button.
+    if (PopupShown()) {
+        LiftAll();
         return;
     }
     Drive(*gameplay);
@@ -127,7 +95,7 @@ bool AutoPlayer::StartPlay(Gameplay& gameplay) {
 
 void AutoPlayer::PlayStroke(Gameplay& gameplay, const StrokeAuto& step) {
     const std::vector<int> wanted =
-        mode == Mode::Perfect ? PerfectChoice(step) : RandomChoice(step);
+        mode == Autoplay::Mode::Random ? RandomChoice(step) : PerfectChoice(step);
     Hold(gameplay, wanted);
 }
 
@@ -248,6 +216,11 @@ bool AutoPlayer::ResultShown() {
     const SceneManager* manager = SceneManager::Instance();
     const SceneBase* result = manager ? manager->GetLoadedScene(SceneID::Result) : nullptr;
     return result && result->GetSceneObject().ActiveInHierarchy();
+}
+
+bool AutoPlayer::PopupShown() {
+    const SceneManager* manager = SceneManager::Instance();
+    return manager && !manager->VisiblePopups().empty();
 }
 
 }  // namespace Tavi

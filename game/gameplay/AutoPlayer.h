@@ -4,15 +4,16 @@
 // holds the colours the section under the cursor expects and changes them at the section
 // boundaries; "random" holds random buttons for random spells. After a win the result
 // screen's bot moves on; without a result screen this bot reloads the level itself, and ends
-// the run after the number of levels asked for.
+// the run after the number of levels asked for. While a popup is up it keeps its fingers off:
+// answering popups is the screens bot's.
 
 #include <optional>
 #include <set>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "game/framework/Autoplay.h"
 
 namespace Tavi {
 
@@ -21,7 +22,6 @@ class StrokeAuto;
 
 class AutoPlayer : public Engine::Behaviour {
 public:
-    enum class Mode { Perfect, Random };
     /// Touch ids of the bot's fingers: one per option button.
     static constexpr int FINGER_BASE = 100;
     static constexpr int TAP_FINGER = 99;
@@ -31,12 +31,11 @@ public:
     /// Seconds a won level waits for its result screen before the bot moves on by itself.
     static constexpr float RESULT_PATIENCE = 3.0f;
 
-    static std::optional<Mode> ParseMode(std::string_view name);
-    /// The bot the running game's options ask for, made once per world and kept across
-    /// scenes; null without --autoplay (and with a warning for an unknown mode).
-    static AutoPlayer* EnsureFromOptions();
+    /// Joins every run played by a bot.
+    static void RegisterBot();
 
-    Mode mode = Mode::Perfect;
+    /// "random" plays badly; the other modes play every step right.
+    Autoplay::Mode mode = Autoplay::Mode::Perfect;
     /// Won levels after which the run ends; 0 plays on.
     int levels = 0;
 
@@ -60,6 +59,7 @@ private:
     void LiftAll();
     void AfterWin(Gameplay& gameplay);
     static bool ResultShown();
+    static bool PopupShown();
 
     std::set<int> held;
     std::vector<int> liftNextFrame;

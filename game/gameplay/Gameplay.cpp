@@ -34,7 +34,6 @@
 #include "game/framework/Layers.h"
 #include "game/framework/SceneManager.h"
 #include "game/framework/TaviUtils.h"
-#include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/BoxState.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/DecorationStep.h"
@@ -160,7 +159,6 @@ void Gameplay::Awake() {
 }
 
 void Gameplay::Start() {
-    AutoPlayer::EnsureFromOptions();
     stateManager.ChangeState(initState.get());
 }
 

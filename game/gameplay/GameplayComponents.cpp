@@ -2,6 +2,7 @@
 
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/ui/MethodRegistry.h"
+#include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/ControllerPort.h"
 #include "game/gameplay/Gameplay.h"
@@ -42,6 +43,7 @@ void RegisterHandlers() {
 }  // namespace
 
 void RegisterGameplayComponents() {
+    AutoPlayer::RegisterBot();
     auto& registry = Engine::ComponentRegistry::Instance();
     registry.Register<Gameplay>();
     registry.Register<GameplayScene>();

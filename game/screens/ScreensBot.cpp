@@ -1,14 +1,19 @@
 #include "game/screens/ScreensBot.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/platform/AppOptions.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PersistentCall.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/SceneManager.h"
 #include "game/screens/UIResult.h"
@@ -19,48 +24,29 @@
 namespace Tavi {
 
 namespace {
-struct BotSlot {
-    bool asked = false;
-    Engine::Ref<ScreensBot> bot;
-};
+// The methods by which a popup lets the player go without answering it.
+constexpr std::array<std::string_view, 2> WAY_OUT_METHODS = {"Close", "Back"};
+
+bool LeavesPopup(const Engine::PersistentCall& call, const SceneBase& popup) {
+    return call.target.Get() == &popup && std::find(WAY_OUT_METHODS.begin(), WAY_OUT_METHODS.end(),
+                                                    call.method) != WAY_OUT_METHODS.end();
+}
 }  // namespace
 
-std::optional<ScreensBot::Mode> ScreensBot::ModeFor(std::string_view autoplay) {
-    if (autoplay == "perfect" || autoplay == "random")
-        return Mode::Next;
-    if (autoplay == "rewards")
-        return Mode::Rewards;
-    return std::nullopt;
-}
-
-ScreensBot* ScreensBot::EnsureFromOptions() {
-    Engine::World* world = Engine::World::CurrentOrNull();
-    if (!world)
-        return nullptr;
-    BotSlot& slot = world->StateOf<BotSlot>();
-    if (slot.asked)
-        return slot.bot.Get();
-    slot.asked = true;
-    const Engine::AppOptions& options = Engine::AppOptions::Active();
-    const std::optional<Mode> mode = ModeFor(options.autoplay);
-    if (!mode)
-        return nullptr;
-    Engine::SceneObject* object = Engine::SceneObject::Create("ScreensBot");
-    Engine::KeepAlive(*object);
-    ScreensBot* bot = object->AddComponent<ScreensBot>();
-    bot->mode = *mode;
-    bot->levels = std::max(options.levels, 0);
-    slot.bot = bot;
-    return bot;
-}
-
-ScreensBot* ScreensBot::Current() {
-    Engine::World* world = Engine::World::CurrentOrNull();
-    return world ? world->StateOf<BotSlot>().bot.Get() : nullptr;
+void ScreensBot::RegisterBot() {
+    Autoplay::Register("ScreensBot", [](Engine::SceneObject& bots, const Autoplay::Run& run) {
+        ScreensBot* bot = bots.AddComponent<ScreensBot>();
+        bot->mode = run.mode;
+        bot->levels = run.levels;
+    });
 }
 
 void ScreensBot::LateUpdate() {
-    if (finished || CloseFullScreenAd())
+    if (backKeyDown) {
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, false);
+        backKeyDown = false;
+    }
+    if (finished || CloseFullScreenAd() || AnswerPopup())
         return;
     CountLeftResult();
     if (finished)
@@ -97,18 +83,17 @@ void ScreensBot::Drive(UIResult& result) {
     }
     if (!result.SequenceDone() || result.RewardFlightRunning() || !result.CanClick())
         return;
-    // One tap at a time: the last one is given a few frames to land.
-    if (Engine::Time::FrameCount() < lastTapFrame + TAP_SPACING_FRAMES)
+    if (!TapSpaced())
         return;
     ChooseOnResult(result);
 }
 
 void ScreensBot::ChooseOnResult(UIResult& result) {
-    if (mode == Mode::Rewards && !replayed) {
+    if (mode == Autoplay::Mode::Rewards && !replayed) {
         replayed = replayingSeen = TapObject(result.restartButton.Get());
         return;
     }
-    if (mode == Mode::Rewards && !askedVideo) {
+    if (mode == Autoplay::Mode::Rewards && !askedVideo) {
         askedVideo = TapObject(result.xcoinButton.Get());
         videoAskedAt = Engine::Time::RealtimeSinceStartup();
         return;
@@ -128,10 +113,48 @@ bool ScreensBot::CloseFullScreenAd() {
     if (network && network->RewardedSecondsLeft() > 0.0)
         return true;
     Engine::Image* close = overlay->CloseButton();
-    if (close && close->GetSceneObject().ActiveInHierarchy() &&
-        Engine::Time::FrameCount() >= lastTapFrame + TAP_SPACING_FRAMES)
+    if (close && close->GetSceneObject().ActiveInHierarchy() && TapSpaced())
         TapObject(&close->GetSceneObject());
     return true;
+}
+
+bool ScreensBot::AnswerPopup() {
+    const SceneManager* manager = SceneManager::Instance();
+    if (!manager)
+        return false;
+    const std::vector<SceneBase*> popups = manager->VisiblePopups();
+    if (popups.empty())
+        return false;
+    const SceneBase& top = *popups.back();
+    // A popup still popping in, or one under a newer one, is not answered yet.
+    if (manager->IsBusy() || !top.GetSceneObject().ActiveInHierarchy() || !TapSpaced())
+        return true;
+    if (Engine::Button* way = WayOut(top)) {
+        TapObject(&way->GetSceneObject());
+        return true;
+    }
+    // Without a button the back key still leaves every popup that listens to it.
+    Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
+    backKeyDown = true;
+    lastTapFrame = Engine::Time::FrameCount();
+    return true;
+}
+
+Engine::Button* ScreensBot::WayOut(const SceneBase& popup) {
+    for (Engine::Button* button : popup.GetComponentsInChildren<Engine::Button>()) {
+        if (!button->IsInteractable())
+            continue;
+        const auto& calls = button->onClick.persistentCalls;
+        if (std::any_of(calls.begin(), calls.end(),
+                        [&](const auto& call) { return LeavesPopup(call, popup); }))
+            return button;
+    }
+    return nullptr;
+}
+
+bool ScreensBot::TapSpaced() const {
+    // One tap at a time: the last one is given a few frames to land.
+    return Engine::Time::FrameCount() >= lastTapFrame + TAP_SPACING_FRAMES;
 }
 
 bool ScreensBot::TapObject(const Engine::SceneObject* object) {

@@ -2,39 +2,43 @@
 // The bot's hands on the screens around a level, through the real input path: on the result
 // screen it presses "next" once the buttons are up ("rewards" mode: it replays the first
 // level once, then asks for the doubled reward and watches the test video to its end), it
-// closes the test network's full-screen ads when their close button shows, and it ends the
-// run once the result screens have moved on the number of levels asked for. Starting a level
-// from the home screen and playing the steps are the gameplay bot's.
+// closes the test network's full-screen ads when their close button shows, it leaves every
+// popup by the popup's own way out (the rate popup without rating, the exit popup without
+// quitting), and it ends the run once the result screens have moved on the number of levels
+// asked for. Starting a level from the home screen and playing the steps are the gameplay
+// bot's.
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/framework/Autoplay.h"
+
+namespace Engine {
+class Button;
+}
 
 namespace Tavi {
 
+class SceneBase;
 class UIResult;
 
 class ScreensBot : public Engine::Behaviour {
 public:
-    enum class Mode { Next, Rewards };
     static constexpr int TAP_FINGER = 98;
     /// Frames between two taps of the bot.
     static constexpr std::uint64_t TAP_SPACING_FRAMES = 10;
     /// Seconds a result screen waits for the doubled reward before the bot presses "next".
     static constexpr float VIDEO_PATIENCE = 3.0f;
 
-    /// "perfect" and "random" press next; "rewards" takes the video and the replay too.
-    static std::optional<Mode> ModeFor(std::string_view autoplay);
-    /// The bot the running game's options ask for, made once per world and kept across
-    /// scenes; null without --autoplay or for a mode it does not know.
-    static ScreensBot* EnsureFromOptions();
-    static ScreensBot* Current();
+    /// Joins every run played by a bot.
+    static void RegisterBot();
+    /// The button of a popup that leaves it (bound to the popup's own Close or Back), or null.
+    static Engine::Button* WayOut(const SceneBase& popup);
 
-    Mode mode = Mode::Next;
+    /// "rewards" takes the replay and the video too; the other modes press "next".
+    Autoplay::Mode mode = Autoplay::Mode::Perfect;
     /// Levels after which the run ends; 0 plays on.
     int levels = 0;
 
@@ -48,6 +52,9 @@ private:
     void Drive(UIResult& result);
     void ChooseOnResult(UIResult& result);
     bool CloseFullScreenAd();
+    /// True while a popup is up; it is left once the screen stack has settled.
+    bool AnswerPopup();
+    bool TapSpaced() const;
     void CountLeftResult();
     bool TapObject(const Engine::SceneObject* object);
 
@@ -58,6 +65,7 @@ private:
     bool replayingSeen = false;
     double videoAskedAt = 0.0;
     int movedOn = 0;
+    bool backKeyDown = false;
     bool finished = false;
 };
 

@@ -9,6 +9,7 @@
 #include "game/screens/RotateBehavior.h"
 #include "game/screens/RotateX.h"
 #include "game/screens/RoundItemView.h"
+#include "game/screens/ScreensBot.h"
 #include "game/screens/SettingsUI.h"
 #include "game/screens/TextAnimation.h"
 #include "game/screens/TikTokBehavior.h"
@@ -76,6 +77,7 @@ void RegisterHandlers() {
 }  // namespace
 
 void RegisterScreensComponents() {
+    ScreensBot::RegisterBot();
     RegisterTypes();
     RegisterHandlers();
 }

@@ -61,11 +61,4 @@ TEST_F(AutoPlayerTest, RandomPressesScoreClearlyLower) {
     EXPECT_LT(Play("random"), 0.7f);
 }
 
-TEST(AutoPlayerModeTest, OnlyTheKnownModesAreTaken) {
-    EXPECT_EQ(AutoPlayer::ParseMode("perfect"), AutoPlayer::Mode::Perfect);
-    EXPECT_EQ(AutoPlayer::ParseMode("random"), AutoPlayer::Mode::Random);
-    EXPECT_EQ(AutoPlayer::ParseMode("Perfect"), std::nullopt);
-    EXPECT_EQ(AutoPlayer::ParseMode(""), std::nullopt);
-}
-
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/UrlLauncher.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderSystem.h"
@@ -292,6 +293,36 @@ TEST_F(AuthoredScreensTest, TheBotPressesNextAndEndsTheRunAfterItsLevels) {
     EXPECT_TRUE(world.IsQuitting());
 }
 
+// Whatever the mode, the bot leaves a popup by its own way out: no rating, no quitting.
+TEST_F(AuthoredScreensTest, EveryBotModeLeavesEveryPopupWithoutAnsweringIt) {
+    const auto home = Open<Tavi::UIHome>(SceneID::Home);
+    ASSERT_NE(home, nullptr);
+    for (Tavi::Autoplay::Mode mode : {Tavi::Autoplay::Mode::Perfect, Tavi::Autoplay::Mode::Random,
+                                      Tavi::Autoplay::Mode::Rewards}) {
+        auto* bot = Engine::SceneObject::Create("bot")->AddComponent<Tavi::ScreensBot>();
+        bot->mode = mode;
+        for (SceneID popup : {SceneID::Rate, SceneID::Exit, SceneID::Settings}) {
+            SCOPED_TRACE(std::string(Tavi::Autoplay::Name(mode)) + " on " +
+                         Tavi::SceneNames::GetSceneName(popup));
+            manager->OpenPopup(popup);
+            bool shown = false;
+            for (int i = 0; i < 180 && !(shown && TopPopup() == SceneID::END); ++i) {
+                world.Tick(1.0f / 60.0f);
+                shown = shown || TopPopup() == popup;
+            }
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(TopPopup(), SceneID::END);
+            EXPECT_NE(Tavi::ScreensBot::WayOut(*manager->GetLoadedScene(popup)), nullptr);
+        }
+        Engine::DestroyImmediate(&bot->GetSceneObject());
+    }
+    for (const std::string& event : Events())
+        EXPECT_EQ(event.rfind("rate_select", 0), std::string::npos) << event;
+    EXPECT_TRUE(Engine::UrlLauncher::Current().Requests().empty()) << "no store page";
+    EXPECT_FALSE(world.IsQuitting());
+    EXPECT_TRUE(gameplay.calls.empty());
+}
+
 TEST_F(AuthoredScreensTest, InItsRewardsModeTheBotReplaysOnceThenWatchesForDoubleCoins) {
     Sdk::Services::Get().ads = std::make_unique<Sdk::LocalAds>(
         Sdk::LocalAds::Settings{
@@ -299,7 +330,7 @@ TEST_F(AuthoredScreensTest, InItsRewardsModeTheBotReplaysOnceThenWatchesForDoubl
         Sdk::LocalAds::Overrides{});
     Tavi::Ads::Instance()->Init("test-key");
     auto* bot = Engine::SceneObject::Create("bot")->AddComponent<Tavi::ScreensBot>();
-    bot->mode = Tavi::ScreensBot::Mode::Rewards;
+    bot->mode = Tavi::Autoplay::Mode::Rewards;
     Tavi::Profile::Instance()->SetLevel(4);
     Tavi::Profile::Instance()->SetCoinAmount(0);
     gameplay.match = 1.0f;
