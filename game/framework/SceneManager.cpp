@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/StateDump.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -125,9 +126,216 @@ void SceneManager::AdoptLoadedScreens() {
     }
 }
 
+// ---------------------------------------------------------------- the kinds of request
+
+namespace {
+bool IsSceneOf(SceneID id, const std::string& name) {
+    return SceneNames::GetSceneName(id) == name;
+}
+}  // namespace
+
+void SceneManager::SceneOpenAction::Start(SceneManager& manager) {
+    manager.LoadScene(sceneId);
+}
+
+std::optional<std::any> SceneManager::SceneOpenAction::Arrived(SceneManager& manager,
+                                                               SceneBase& screen) {
+    if (openType == SceneOpenType::Single)
+        manager.DismissShownScenes();
+    manager.Place(screen, sceneId, manager.sceneNode.Get());
+    manager.visibleScenes.emplace_back(&screen);
+    return data;
+}
+
+bool SceneManager::SceneOpenAction::WaitsFor(const std::string& name) const {
+    return IsSceneOf(sceneId, name);
+}
+
+struct SceneManager::SceneCloseAction final : SceneAction {
+    explicit SceneCloseAction(SceneID id) : SceneAction(ActionType::CloseScene, id) {}
+
+    void Start(SceneManager& manager) override {
+        SceneBase* closing = Closing(manager);
+        if (!closing) {
+            manager.EndRequest();
+            return;
+        }
+        manager.NoteClosed(closing->Id(), batch);
+        std::erase(manager.visibleScenes, Engine::Ref<SceneBase>(closing));
+        closing->AnimateOut();
+    }
+    void AnimatedOut(SceneManager& manager, SceneBase* screen) override {
+        manager.ConsumeScene(screen);
+        manager.EndRequest();
+    }
+    bool ClosesScenes() const override { return true; }
+
+private:
+    // END means the top scene; only a held full screen can be closed by its id.
+    SceneBase* Closing(const SceneManager& manager) const {
+        if (sceneId == SceneID::END)
+            return manager.visibleScenes.empty() ? nullptr : manager.visibleScenes.back().Get();
+        SceneBase* held = manager.GetLoadedScene(sceneId);
+        return held && held->GetComponent<Scene>() ? held : nullptr;
+    }
+};
+
+struct SceneManager::ScenesCloseAction final : Action {
+    ScenesCloseAction() : Action(ActionType::CloseScenes) {}
+
+    void Start(SceneManager& manager) override {
+        manager.DismissShownScenes();
+        manager.EndRequest();
+    }
+    bool ClosesScenes() const override { return true; }
+};
+
+struct SceneManager::ScenePreloadAction final : SceneAction {
+    explicit ScenePreloadAction(SceneID id) : SceneAction(ActionType::PreloadScene, id) {}
+
+    void Start(SceneManager& manager) override { manager.LoadScene(sceneId); }
+    std::optional<std::any> Arrived(SceneManager& manager, SceneBase& screen) override {
+        manager.Place(screen, sceneId, manager.poolNode.Get());
+        screen.GetSceneObject().SetActive(false);
+        manager.EndRequest();
+        return std::nullopt;
+    }
+    bool WaitsFor(const std::string& name) const override { return IsSceneOf(sceneId, name); }
+};
+
+void SceneManager::SceneReloadAction::Start(SceneManager& manager) {
+    const std::string name = SceneNames::GetSceneName(sceneId);
+    SceneBase* held = manager.GetLoadedScene(sceneId);
+    if (!held || !held->GetSceneObject().ActiveInHierarchy()) {
+        manager.EndRequest();
+        return;
+    }
+    if (held->AliveAfterClose()) {
+        const std::any fresh = data;
+        manager.EndRequest();
+        held->Init(fresh);
+        return;
+    }
+    index = held->GetTransform().GetSiblingIndex();
+    std::erase(manager.visibleScenes, Engine::Ref<SceneBase>(held));
+    manager.scenes.erase(name);
+    Engine::Destroy(&held->GetSceneObject());
+    if (manager.GetSceneObject().GetWorld().LoadSceneAsync(name) == 0)
+        manager.EndRequest();
+}
+
+std::optional<std::any> SceneManager::SceneReloadAction::Arrived(SceneManager& manager,
+                                                                 SceneBase& screen) {
+    manager.Place(screen, sceneId, manager.sceneNode.Get());
+    auto& shown = manager.visibleScenes;
+    const auto at = std::min<std::size_t>(std::max(index, 0), shown.size());
+    shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(at), Engine::Ref<SceneBase>(&screen));
+    screen.GetTransform().SetSiblingIndex(index);
+    return data;
+}
+
+bool SceneManager::SceneReloadAction::WaitsFor(const std::string& name) const {
+    return IsSceneOf(sceneId, name);
+}
+
+struct SceneManager::ScenesReloadAction final : Action {
+    ScenesReloadAction() : Action(ActionType::ReloadScenes) {}
+
+    // The re-opens run afterwards as ordinary requests.
+    void Start(SceneManager& manager) override {
+        auto shown = std::move(manager.visibleScenes);
+        manager.visibleScenes.clear();
+        for (auto& scene : shown) {
+            if (!scene)
+                continue;
+            manager.OpenScene(scene->Id(), {}, SceneOpenType::Additive);
+            manager.ConsumeScene(scene.Get());
+        }
+        manager.EndRequest();
+    }
+};
+
+void SceneManager::PopupOpenAction::Start(SceneManager& manager) {
+    SceneBase* held = manager.GetLoadedScene(sceneId);
+    if (held && held->GetSceneObject().ActiveInHierarchy()) {
+        manager.EndRequest();
+    } else if (manager.visiblePopups.empty()) {
+        manager.ShowPopupShield();
+        manager.LoadScene(sceneId);
+    } else {
+        // The open goes on once the popup on top has animated out.
+        manager.visiblePopups.back()->AnimateOut();
+    }
+}
+
+std::optional<std::any> SceneManager::PopupOpenAction::Arrived(SceneManager& manager,
+                                                               SceneBase& screen) {
+    manager.Place(screen, sceneId, manager.popupNode.Get());
+    if (auto* popup = dynamic_cast<Popup*>(&screen))
+        manager.visiblePopups.emplace_back(popup);
+    return data;
+}
+
+void SceneManager::PopupOpenAction::AnimatedOut(SceneManager& manager, SceneBase* covered) {
+    // The covered popup stays listed under the new one.
+    if (covered)
+        covered->GetSceneObject().SetActive(false);
+    manager.LoadScene(sceneId);
+}
+
+void SceneManager::PopupOpenAction::Failed(SceneManager& manager) {
+    if (manager.visiblePopups.empty() || !manager.visiblePopups.back()) {
+        manager.HidePopupShield();
+        manager.EndRequest();
+        return;
+    }
+    // The popup it covered comes back; the request ends when that one has animated in.
+    Popup* covered = manager.visiblePopups.back().Get();
+    covered->GetSceneObject().SetActive(true);
+    covered->AnimateIn();
+}
+
+bool SceneManager::PopupOpenAction::WaitsFor(const std::string& name) const {
+    return IsSceneOf(sceneId, name);
+}
+
+struct SceneManager::PopupCloseAction final : Action {
+    PopupCloseAction() : Action(ActionType::ClosePopup) {}
+
+    void Start(SceneManager& manager) override { manager.CloseTopPopup(); }
+    void AnimatedOut(SceneManager& manager, SceneBase* screen) override {
+        manager.ConsumeScene(screen);
+        if (manager.visiblePopups.empty() || !manager.visiblePopups.back()) {
+            manager.EndRequest();
+            return;
+        }
+        // The request ends when the uncovered popup reports back.
+        Popup* top = manager.visiblePopups.back().Get();
+        top->GetSceneObject().SetActive(true);
+        top->AnimateIn();
+    }
+};
+
+struct SceneManager::PopupsCloseAction final : Action {
+    PopupsCloseAction() : Action(ActionType::ClosePopups) {}
+
+    void Start(SceneManager& manager) override { manager.CloseTopPopup(); }
+    void AnimatedOut(SceneManager& manager, SceneBase* screen) override {
+        manager.ConsumeScene(screen);
+        auto listed = std::move(manager.visiblePopups);
+        manager.visiblePopups.clear();
+        for (auto& popup : listed)
+            manager.ConsumeScene(popup.Get());
+        if (SceneManager* current = Instance())
+            current->HidePopupShield();
+        manager.EndRequest();
+    }
+};
+
 // ---------------------------------------------------------------- requests
 
 void SceneManager::Enqueue(std::unique_ptr<Action> request) {
+    request->batch = Engine::Time::FrameCount();
     actions.push_back(std::move(request));
 }
 
@@ -135,42 +343,41 @@ void SceneManager::OpenScene(SceneID sceneId, std::any data, SceneOpenType openT
     Enqueue(std::make_unique<SceneOpenAction>(sceneId, std::move(data), openType));
 }
 void SceneManager::CloseScene(SceneID sceneId) {
-    Enqueue(std::make_unique<SceneAction>(ActionType::CloseScene, sceneId));
+    Enqueue(std::make_unique<SceneCloseAction>(sceneId));
 }
 void SceneManager::CloseScene() {
     CloseScene(SceneID::END);
 }
 void SceneManager::CloseScenes() {
-    Enqueue(std::make_unique<Action>(ActionType::CloseScenes));
+    Enqueue(std::make_unique<ScenesCloseAction>());
 }
 void SceneManager::PreloadScene(SceneID sceneId) {
-    Enqueue(std::make_unique<SceneAction>(ActionType::PreloadScene, sceneId));
+    Enqueue(std::make_unique<ScenePreloadAction>(sceneId));
 }
 void SceneManager::ReloadScene(SceneID sceneId, std::any data) {
     Enqueue(std::make_unique<SceneReloadAction>(sceneId, std::move(data)));
 }
 void SceneManager::ReloadScenes() {
-    Enqueue(std::make_unique<Action>(ActionType::ReloadScenes));
+    Enqueue(std::make_unique<ScenesReloadAction>());
 }
 void SceneManager::OpenPopup(SceneID sceneId, std::any data) {
     Enqueue(std::make_unique<PopupOpenAction>(sceneId, std::move(data)));
 }
 void SceneManager::ClosePopup() {
-    Enqueue(std::make_unique<Action>(ActionType::ClosePopup));
+    Enqueue(std::make_unique<PopupCloseAction>());
 }
 void SceneManager::ClosePopups() {
-    Enqueue(std::make_unique<Action>(ActionType::ClosePopups));
+    Enqueue(std::make_unique<PopupsCloseAction>());
 }
 
 // ---------------------------------------------------------------- per frame
 
 void SceneManager::Update() {
     HandleBackKey();
+    retired.reset();
     if (action || actions.empty())
         return;
-    action = std::move(actions.front());
-    actions.pop_front();
-    Execute();
+    StartNext();
 }
 
 void SceneManager::HandleBackKey() {
@@ -185,97 +392,58 @@ void SceneManager::HandleBackKey() {
     }
 }
 
-void SceneManager::Execute() {
-    switch (action->type) {
-        case ActionType::OpenScene:
-        case ActionType::PreloadScene:
-            LoadScene(static_cast<SceneAction&>(*action).sceneId);
-            break;
-        case ActionType::CloseScene: {
-            const SceneID id = static_cast<SceneAction&>(*action).sceneId;
-            SceneBase* closing = nullptr;
-            if (id == SceneID::END) {
-                if (!visibleScenes.empty())
-                    closing = visibleScenes.back().Get();
-            } else if (SceneBase* held = GetLoadedScene(id); held && held->GetComponent<Scene>()) {
-                closing = held;
-            }
-            if (!closing) {
-                EndRequest();
-                break;
-            }
-            std::erase(visibleScenes, Engine::Ref<SceneBase>(closing));
-            closing->AnimateOut();
-            break;
-        }
-        case ActionType::CloseScenes: {
-            auto shown = std::move(visibleScenes);
-            visibleScenes.clear();
-            for (auto& scene : shown)
-                ConsumeScene(scene.Get());
-            EndRequest();
-            break;
-        }
-        case ActionType::ReloadScene:
-            Reload(static_cast<SceneReloadAction&>(*action));
-            break;
-        case ActionType::ReloadScenes: {
-            auto shown = std::move(visibleScenes);
-            visibleScenes.clear();
-            for (auto& scene : shown) {
-                if (!scene)
-                    continue;
-                OpenScene(scene->Id(), {}, SceneOpenType::Additive);
-                ConsumeScene(scene.Get());
-            }
-            EndRequest();
-            break;
-        }
-        case ActionType::OpenPopup: {
-            const SceneID id = static_cast<PopupOpenAction&>(*action).sceneId;
-            SceneBase* held = GetLoadedScene(id);
-            if (held && held->GetSceneObject().ActiveInHierarchy()) {
-                EndRequest();
-            } else if (visiblePopups.empty()) {
-                ShowPopupShield();
-                LoadScene(id);
-            } else {
-                visiblePopups.back()->AnimateOut();
-            }
-            break;
-        }
-        case ActionType::ClosePopup:
-        case ActionType::ClosePopups:
-            CloseTopPopup();
-            break;
-    }
-}
-
-void SceneManager::CloseTopPopup() {
-    if (visiblePopups.empty()) {
+void SceneManager::StartNext() {
+    action = std::move(actions.front());
+    actions.pop_front();
+    // Taking screens down for a screen that is not there would leave the player on nothing:
+    // they stay, and the open itself fails with its warning.
+    if (action->ClosesScenes() && OpensMissingScreen(action->batch)) {
         EndRequest();
         return;
     }
-    Engine::Ref<Popup> top = visiblePopups.back();
-    visiblePopups.pop_back();
-    const bool wasLast = visiblePopups.empty();
-    if (top)
-        top->AnimateOut();
-    if (wasLast)
-        HidePopupShield();
+    action->Start(*this);
+}
+
+bool SceneManager::OpensMissingScreen(std::uint64_t batch) const {
+    return std::any_of(actions.begin(), actions.end(), [&](const std::unique_ptr<Action>& next) {
+        return next->batch == batch && next->Opens() != SceneID::END && !CanOpen(next->Opens());
+    });
+}
+
+void SceneManager::NoteClosed(SceneID id, std::uint64_t batch) {
+    std::erase_if(closedInBatch, [batch](const ClosedScene& c) { return c.batch != batch; });
+    closedInBatch.push_back({id, batch});
+}
+
+void SceneManager::FailOpen(SceneID id) {
+    // Whoever faded the screen out for it will never fade it back in.
+    if (loadingShield && loadingShield->GetSceneObject().ActiveSelf())
+        HideLoading();
+    if (!action)
+        return;
+    // What this change of screens already took down comes back (a screen shown already
+    // ignores the open).
+    const std::uint64_t batch = action->batch;
+    std::vector<SceneID> reopen;
+    for (const ClosedScene& closed : closedInBatch) {
+        if (closed.batch == batch && closed.id != id)
+            reopen.push_back(closed.id);
+    }
+    closedInBatch.clear();
+    action->Failed(*this);
+    for (auto it = reopen.rbegin(); it != reopen.rend(); ++it) {
+        auto request = std::make_unique<SceneOpenAction>(*it, std::any{}, SceneOpenType::Additive);
+        request->batch = batch;
+        actions.push_front(std::move(request));
+    }
 }
 
 void SceneManager::LoadScene(SceneID sceneId) {
     const std::string name = SceneNames::GetSceneName(sceneId);
     const auto held = scenes.find(name);
     if (held == scenes.end() || !held->second) {
-        // A screen that is not in the assets ends the request at once; whoever faded the
-        // screen out for it will never fade it back in, so the shield goes too.
-        if (GetSceneObject().GetWorld().LoadSceneAsync(name) == 0) {
-            if (loadingShield && loadingShield->GetSceneObject().ActiveSelf())
-                HideLoading();
-            EndRequest();
-        }
+        if (GetSceneObject().GetWorld().LoadSceneAsync(name) == 0)
+            FailOpen(sceneId);
         return;
     }
     SceneBase* screen = held->second.Get();
@@ -294,7 +462,7 @@ void SceneManager::OnEngineSceneLoaded(Engine::EngineScene& scene) {
         if (IsWaitingFor(scene.name)) {
             Engine::Log::Warning("Scene '" + scene.name +
                                  "' has no screen component; request dropped");
-            EndRequest();
+            FailOpen(GetSceneID(scene.name));
         }
         return;
     }
@@ -305,92 +473,41 @@ void SceneManager::OnEngineSceneLoaded(Engine::EngineScene& scene) {
 }
 
 bool SceneManager::IsWaitingFor(const std::string& name) const {
-    if (!action)
-        return false;
-    switch (action->type) {
-        case ActionType::OpenScene:
-        case ActionType::PreloadScene:
-        case ActionType::ReloadScene:
-            return SceneNames::GetSceneName(static_cast<const SceneAction&>(*action).sceneId) ==
-                   name;
-        case ActionType::OpenPopup:
-            return SceneNames::GetSceneName(static_cast<const PopupOpenAction&>(*action).sceneId) ==
-                   name;
-        default:
-            return false;
-    }
+    return action && action->WaitsFor(name);
 }
 
 void SceneManager::OnSceneLoaded(SceneBase* screen) {
     if (!action || !screen)
         return;
-    // Init or AnimateIn may end the request, which frees it: copy what is needed first.
-    std::any data;
-    switch (action->type) {
-        case ActionType::OpenScene: {
-            auto& open = static_cast<SceneOpenAction&>(*action);
-            if (open.openType == SceneOpenType::Single)
-                DismissShownScenes();
-            data = open.data;
-            MoveUnder(screen, sceneNode.Get());
-            screen->SetId(open.sceneId);
-            visibleScenes.emplace_back(screen);
-            break;
-        }
-        case ActionType::PreloadScene:
-            MoveUnder(screen, poolNode.Get());
-            screen->GetSceneObject().SetActive(false);
-            screen->SetId(static_cast<SceneAction&>(*action).sceneId);
-            EndRequest();
-            return;
-        case ActionType::ReloadScene: {
-            auto& reload = static_cast<SceneReloadAction&>(*action);
-            data = reload.data;
-            MoveUnder(screen, sceneNode.Get());
-            screen->SetId(reload.sceneId);
-            const auto at = std::min<std::size_t>(std::max(reload.index, 0), visibleScenes.size());
-            visibleScenes.insert(visibleScenes.begin() + static_cast<std::ptrdiff_t>(at),
-                                 Engine::Ref<SceneBase>(screen));
-            screen->GetTransform().SetSiblingIndex(reload.index);
-            break;
-        }
-        case ActionType::OpenPopup: {
-            auto& open = static_cast<PopupOpenAction&>(*action);
-            data = open.data;
-            MoveUnder(screen, popupNode.Get());
-            screen->SetId(open.sceneId);
-            if (auto* popup = dynamic_cast<Popup*>(screen))
-                visiblePopups.emplace_back(popup);
-            break;
-        }
-        default:
-            return;
-    }
-    const Engine::Ref<SceneBase> shown = screen;
+    // Showing may end the request; the request has handed over all it had by then.
+    if (const std::optional<std::any> data = action->Arrived(*this, *screen))
+        Show(*screen, *data);
+}
+
+void SceneManager::Show(SceneBase& screen, const std::any& data) {
+    const Engine::Ref<SceneBase> shown = &screen;
     shown->Init(data);
     if (shown)
         shown->AnimateIn();
 }
 
-void SceneManager::Reload(SceneReloadAction& reload) {
-    const std::string name = SceneNames::GetSceneName(reload.sceneId);
-    SceneBase* held = GetLoadedScene(reload.sceneId);
-    if (!held || !held->GetSceneObject().ActiveInHierarchy()) {
+void SceneManager::Place(SceneBase& screen, SceneID id, Engine::Transform* node) {
+    MoveUnder(&screen, node);
+    screen.SetId(id);
+}
+
+void SceneManager::CloseTopPopup() {
+    if (visiblePopups.empty()) {
         EndRequest();
         return;
     }
-    if (held->AliveAfterClose()) {
-        const std::any data = reload.data;
-        EndRequest();
-        held->Init(data);
-        return;
-    }
-    reload.index = held->GetTransform().GetSiblingIndex();
-    std::erase(visibleScenes, Engine::Ref<SceneBase>(held));
-    scenes.erase(name);
-    Engine::Destroy(&held->GetSceneObject());
-    if (GetSceneObject().GetWorld().LoadSceneAsync(name) == 0)
-        EndRequest();
+    Engine::Ref<Popup> top = visiblePopups.back();
+    visiblePopups.pop_back();
+    const bool wasLast = visiblePopups.empty();
+    if (top)
+        top->AnimateOut();
+    if (wasLast)
+        HidePopupShield();
 }
 
 void SceneManager::ConsumeScene(SceneBase* screen) {
@@ -419,42 +536,8 @@ void SceneManager::OnSceneAnimatedIn(SceneBase*) {
 }
 
 void SceneManager::OnSceneAnimatedOut(SceneBase* screen) {
-    if (!action)
-        return;
-    switch (action->type) {
-        case ActionType::CloseScene:
-            ConsumeScene(screen);
-            EndRequest();
-            break;
-        case ActionType::OpenPopup:
-            if (screen)
-                screen->GetSceneObject().SetActive(false);
-            LoadScene(static_cast<PopupOpenAction&>(*action).sceneId);
-            break;
-        case ActionType::ClosePopup:
-            ConsumeScene(screen);
-            if (!visiblePopups.empty() && visiblePopups.back()) {
-                Popup* top = visiblePopups.back().Get();
-                top->GetSceneObject().SetActive(true);
-                top->AnimateIn();
-            } else {
-                EndRequest();
-            }
-            break;
-        case ActionType::ClosePopups: {
-            ConsumeScene(screen);
-            auto listed = std::move(visiblePopups);
-            visiblePopups.clear();
-            for (auto& popup : listed)
-                ConsumeScene(popup.Get());
-            if (SceneManager* manager = Instance())
-                manager->HidePopupShield();
-            EndRequest();
-            break;
-        }
-        default:
-            break;
-    }
+    if (action)
+        action->AnimatedOut(*this, screen);
 }
 
 // ---------------------------------------------------------------- immediate operations
@@ -506,6 +589,11 @@ void SceneManager::HideSplash() {
 SceneBase* SceneManager::GetLoadedScene(SceneID sceneId) const {
     const auto held = scenes.find(SceneNames::GetSceneName(sceneId));
     return held == scenes.end() ? nullptr : held->second.Get();
+}
+
+bool SceneManager::CanOpen(SceneID sceneId) const {
+    return GetLoadedScene(sceneId) ||
+           GetSceneObject().GetWorld().SceneExists(SceneNames::GetSceneName(sceneId));
 }
 
 SceneID SceneManager::GetSceneID(const std::string& name) {

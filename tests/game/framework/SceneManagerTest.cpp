@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "game/framework/Popup.h"
 #include "game/framework/SceneManager.h"
 #include "game/framework/SceneShield.h"
@@ -109,6 +111,15 @@ protected:
             names.push_back(s->GetSceneObject().Name());
         for (SceneBase* p : manager->VisiblePopups())
             names.push_back("popup:" + p->GetSceneObject().Name());
+        return names;
+    }
+
+    /// Screens held hidden under the pool node.
+    std::vector<std::string> Pooled() const {
+        std::vector<std::string> names;
+        Transform* pool = manager->PoolNode();
+        for (int i = 0; i < pool->ChildCount(); ++i)
+            names.push_back(pool->GetChild(i)->GetSceneObject().Name());
         return names;
     }
 
@@ -323,6 +334,193 @@ TEST_F(SceneManagerTest, ALoadingScreenWithoutAShieldStillContinues) {
     manager->ShowLoading(false, 1.0f, [&continued] { ++continued; });
     EXPECT_EQ(continued, 1);
     manager->ShowLoading(true, 0.7f);  // nothing to continue with
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of request, each from a settled stack: what is shown afterwards, what the
+// screens were asked to do, which screens wait hidden in the pool, and a free queue.
+struct RequestCase {
+    const char* name;
+    std::function<void(SceneManager&)> setup;
+    std::function<void(SceneManager&)> request;
+    Names stack;
+    Names calls;
+    Names pooled;
+};
+
+void ShowHomeAndShop(SceneManager& m) {
+    m.OpenScene(SceneID::Home);
+    m.OpenScene(SceneID::Shop);
+}
+void ShowSettingsUnderRate(SceneManager& m) {
+    m.OpenPopup(SceneID::Settings);
+    m.OpenPopup(SceneID::Rate);
+}
+
+class RequestKinds : public SceneManagerTest, public testing::WithParamInterface<RequestCase> {};
+
+TEST_P(RequestKinds, DoTheirOwnSteps) {
+    const RequestCase& c = GetParam();
+    c.setup(*manager);
+    Frames(20);
+    journal.clear();
+    c.request(*manager);
+    Frames(20);
+    EXPECT_EQ(Stack(), c.stack);
+    EXPECT_EQ(journal, c.calls);
+    EXPECT_EQ(Pooled(), c.pooled);
+    EXPECT_FALSE(manager->IsBusy());
+    EXPECT_EQ(manager->PendingCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneManager, RequestKinds,
+    testing::ValuesIn(std::vector<RequestCase>{
+        {"OpenSceneAdditive",
+         [](SceneManager& m) { m.OpenScene(SceneID::Home); },
+         [](SceneManager& m) { m.OpenScene(SceneID::Shop, std::string("d")); },
+         {"Home", "Shop"},
+         {"Shop.Init(d)", "Shop.In"},
+         {}},
+        {"OpenSceneSingle",
+         ShowHomeAndShop,
+         [](SceneManager& m) { m.OpenScene(SceneID::Result, {}, SceneOpenType::Single); },
+         {"Result"},
+         {"Result.Init()", "Result.In"},
+         {"Home"}},
+        {"CloseSceneById",
+         ShowHomeAndShop,
+         [](SceneManager& m) { m.CloseScene(SceneID::Home); },
+         {"Shop"},
+         {"Home.Out"},
+         {"Home"}},
+        {"CloseSceneOnTop",
+         ShowHomeAndShop,
+         [](SceneManager& m) { m.CloseScene(); },
+         {"Home"},
+         {"Shop.Out"},
+         {}},
+        {"CloseScenes",
+         ShowHomeAndShop,
+         [](SceneManager& m) { m.CloseScenes(); },
+         {},
+         {},
+         {"Home"}},
+        {"PreloadScene",
+         [](SceneManager&) {},
+         [](SceneManager& m) { m.PreloadScene(SceneID::Home); },
+         {},
+         {},
+         {"Home"}},
+        {"ReloadScene",
+         [](SceneManager& m) {
+             ShowHomeAndShop(m);
+             m.OpenScene(SceneID::Gameplay);
+         },
+         [](SceneManager& m) { m.ReloadScene(SceneID::Shop, std::string("again")); },
+         {"Home", "Shop", "Gameplay"},
+         {"Shop.Init(again)", "Shop.In"},
+         {}},
+        {"ReloadScenes",
+         ShowHomeAndShop,
+         [](SceneManager& m) { m.ReloadScenes(); },
+         {"Home", "Shop"},
+         {"Home.Init()", "Home.In", "Shop.Init()", "Shop.In"},
+         {}},
+        {"OpenPopup",
+         [](SceneManager& m) { m.OpenScene(SceneID::Home); },
+         [](SceneManager& m) { m.OpenPopup(SceneID::Settings); },
+         {"Home", "popup:Settings"},
+         {"Settings.Init", "Settings.In"},
+         {}},
+        {"OpenPopupOverAnother",
+         [](SceneManager& m) { m.OpenPopup(SceneID::Settings); },
+         [](SceneManager& m) { m.OpenPopup(SceneID::Rate); },
+         {"popup:Settings", "popup:Rate"},
+         {"Settings.Out", "Rate.Init", "Rate.In"},
+         {}},
+        {"ClosePopup",
+         ShowSettingsUnderRate,
+         [](SceneManager& m) { m.ClosePopup(); },
+         {"popup:Settings"},
+         {"Rate.Out", "Settings.In"},
+         {}},
+        {"ClosePopups",
+         ShowSettingsUnderRate,
+         [](SceneManager& m) { m.ClosePopups(); },
+         {},
+         {"Rate.Out"},
+         {"Settings"}},
+
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A change of screens is the requests of one frame: closing the old screens, opening the new.
+TEST_F(SceneManagerTest, AChangeToAScreenNotInTheAssetsLeavesTheOldScreensOpen) {
+    manager->OpenScene(SceneID::Gameplay);
+    manager->OpenScene(SceneID::Home);
+    Frames(20);
+    journal.clear();
+    Engine::LogCapture log;
+    manager->CloseScene(SceneID::Gameplay);
+    manager->CloseScene(SceneID::Home);
+    manager->OpenScene(SceneID::Exit);  // not in the assets
+    Frames(20);
+    EXPECT_EQ(Stack(), (Names{"Gameplay", "Home"}));
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "not in the assets"), 1u);
+    EXPECT_FALSE(manager->IsBusy());
+}
+
+TEST_F(SceneManagerTest, AChangeToABrokenScreenBringsBackWhatItClosed) {
+    recipes["Home"].aliveAfterClose = false;
+    manager->OpenScene(SceneID::Gameplay);
+    manager->OpenScene(SceneID::Home);
+    Frames(20);
+    journal.clear();
+    Engine::LogCapture log;
+    manager->CloseScene(SceneID::Home);
+    manager->OpenScene(SceneID::Gift);  // loads, but holds no screen
+    Frames(20);
+    EXPECT_EQ(Stack(), (Names{"Gameplay", "Home"}));
+    EXPECT_EQ(journal, (Names{"Home.Out", "Home.Init()", "Home.In"}));
+    EXPECT_EQ(builds["Home"], 2);
+    EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "has no screen component"), 1u);
+    EXPECT_FALSE(manager->IsBusy());
+}
+
+TEST_F(SceneManagerTest, APopupNotInTheAssetsGivesBackThePopupItCoveredOrTheShield) {
+    SceneObject* shieldObject = SceneObject::Create("PopupShield");
+    shieldObject->AddComponent<Image>();
+    manager->popupShield = shieldObject->AddComponent<SceneShield>();
+    shieldObject->SetActive(false);
+    manager->OpenPopup(SceneID::Exit);  // not in the assets
+    Frames(60);
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_FALSE(shieldObject->ActiveSelf()) << "nothing to block";
+    EXPECT_FALSE(manager->IsBusy());
+
+    manager->OpenPopup(SceneID::Settings);
+    Frames(20);
+    manager->OpenPopup(SceneID::Exit);
+    Frames(20);
+    EXPECT_EQ(Stack(), Names{"popup:Settings"});
+    EXPECT_TRUE(manager->GetLoadedScene(SceneID::Settings)->GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(shieldObject->ActiveSelf());
+    EXPECT_FALSE(manager->IsBusy());
+}
+
+TEST_F(SceneManagerTest, AScreenCanBeOpenedWhenHeldOrInTheAssets) {
+    EXPECT_TRUE(manager->CanOpen(SceneID::Home));
+    EXPECT_FALSE(manager->CanOpen(SceneID::Exit));
+    manager->OpenScene(SceneID::Home);
+    Frames(5);
+    recipes.erase("Home");
+    EXPECT_TRUE(manager->CanOpen(SceneID::Home)) << "held";
 }
 
 }  // namespace
