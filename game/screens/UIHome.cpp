@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -130,6 +131,11 @@ void UIHome::Shop() {
     SceneManager* manager = Manager();
     if (!manager)
         return;
+    // Without its screen the shop would take the home screen and the level away for nothing.
+    if (!manager->CanOpen(SceneID::Shop)) {
+        Engine::Log::Warning("Shop: the screen is not in the assets; staying on the home screen");
+        return;
+    }
     manager->ShowLoading(false, 1.0f, [] {
         SceneManager* manager = Manager();
         if (!manager)

@@ -255,4 +255,22 @@ TEST(HeadlessRun, TheAttributionResultBecomesUserProperties) {
     }
 }
 
+// The shop button before the shop's screen is in the assets: the player stays on the home
+// screen, whose tap on the cake still starts the level.
+TEST(HeadlessRun, TappingShopWithoutItsScreenLeavesTheHomeScreenUsable) {
+    Testing::TempFolder data;
+    const auto script = data / "taps.txt";
+    const auto dump = data / "state.json";
+    std::ofstream(script) << "60 tap 65 400   # the shop button\n"
+                             "150 tap 270 580 # the cake\n";
+    ASSERT_EQ(
+        RunGame({"--headless", "--frames", "300", "--fixed-dt", "0.016667", "--data-dir",
+                 data.Path().string(), "--script", script.string(), "--dump-state", dump.string()}),
+        0);
+    const nlohmann::json state = ReadJson(dump);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["gameplay"]["state"], "play");
+    EXPECT_EQ(state["screens"]["scenes"], nlohmann::json({"Gameplay", "GlobalUI"}));
+}
+
 }  // namespace
