@@ -82,9 +82,13 @@ void AutoPlayer::Drive(Gameplay& gameplay) {
 }
 
 bool AutoPlayer::StartPlay(Gameplay& gameplay) {
-    // The first tap outside the home screen's buttons starts the level, as a player's would.
-    if (startTap == &gameplay)
-        return Time::TimeSinceStart() < startTapTime + START_TAP_WAIT;
+    // While the home screen waits, a tap outside its buttons starts the level, as a player's
+    // would; one that found no home screen to start yet (still coming in, or under a popup) is
+    // tried again. Without a home screen a colour press starts the level.
+    if (startTap == &gameplay && Time::TimeSinceStart() < startTapTime + START_TAP_WAIT)
+        return true;
+    if (startTap == &gameplay && !HomeShown())
+        return false;
     startTap = &gameplay;
     startTapTime = Time::TimeSinceStart();
     const Vector2 centre(Screen::Width() * 0.5f, Screen::Height() * 0.55f);
@@ -216,6 +220,12 @@ bool AutoPlayer::ResultShown() {
     const SceneManager* manager = SceneManager::Instance();
     const SceneBase* result = manager ? manager->GetLoadedScene(SceneID::Result) : nullptr;
     return result && result->GetSceneObject().ActiveInHierarchy();
+}
+
+bool AutoPlayer::HomeShown() {
+    const SceneManager* manager = SceneManager::Instance();
+    const SceneBase* home = manager ? manager->GetLoadedScene(SceneID::Home) : nullptr;
+    return home && home->GetSceneObject().ActiveInHierarchy();
 }
 
 bool AutoPlayer::PopupShown() {

@@ -25,8 +25,8 @@ public:
     /// Touch ids of the bot's fingers: one per option button.
     static constexpr int FINGER_BASE = 100;
     static constexpr int TAP_FINGER = 99;
-    /// Seconds the bot waits for its first tap to start the level before it presses a
-    /// colour button instead (which starts it too).
+    /// Seconds the bot waits for its tap to start the level before it taps again (or, without
+    /// a home screen, presses a colour button instead, which starts it too).
     static constexpr float START_TAP_WAIT = 1.0f;
     /// Seconds a won level waits for its result screen before the bot moves on by itself.
     static constexpr float RESULT_PATIENCE = 3.0f;
@@ -59,6 +59,7 @@ private:
     void LiftAll();
     void AfterWin(Gameplay& gameplay);
     static bool ResultShown();
+    static bool HomeShown();
     static bool PopupShown();
 
     std::set<int> held;

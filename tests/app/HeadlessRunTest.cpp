@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -271,6 +272,31 @@ TEST(HeadlessRun, TappingShopWithoutItsScreenLeavesTheHomeScreenUsable) {
     ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state["gameplay"]["state"], "play");
     EXPECT_EQ(state["screens"]["scenes"], nlohmann::json({"Gameplay", "GlobalUI"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The perfect bot through everything 25 levels bring: the rate popup on the home screen,
+// interstitials, cake boxes, keys. Coarse frames on a small surface keep the run short.
+TEST(HeadlessRun, ThePerfectBotPlaysTwentyFiveLevelsInARow) {
+    Testing::TempFolder data;
+    const auto dump = data / "state.json";
+    ASSERT_EQ(RunGame({"--headless", "--fixed-dt", "0.2", "--width", "108", "--height", "192",
+                       "--seed", "7", "--data-dir", data.Path().string(), "--autoplay", "perfect",
+                       "--levels", "25", "--frames", "4000", "--dump-state", dump.string()}),
+              0);
+    const nlohmann::json state = ReadJson(dump);
+    ASSERT_TRUE(state.is_object());
+    ASSERT_EQ(state["levels"].size(), 25u) << "the run ended before its levels";
+    EXPECT_EQ(state["levels"].back()["level"], 25);
+    std::vector<std::string> events;
+    for (const auto& e : state["analytics"]["events"])
+        events.push_back(e["event"]);
+    EXPECT_NE(std::find(events.begin(), events.end(), "rate_show_dialog"), events.end());
+    for (const std::string& event : events)
+        EXPECT_EQ(event.rfind("rate_select", 0), std::string::npos) << "the bot rated: " << event;
 }
 
 }  // namespace
