@@ -1,6 +1,7 @@
 #include "game/gameplay/ControllerPort.h"
 
 #include "engine/render/Texture2D.h"
+#include "game/framework/WorldPort.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/Level.h"
 #include "game/render/Cake.h"
@@ -8,8 +9,7 @@
 namespace Tavi {
 
 void ControllerPort::Install() {
-    static ControllerPort port;
-    GameplayPort::Use(&port);
+    WorldPort<GameplayPort>::Register([] { return std::make_unique<ControllerPort>(); });
 }
 
 bool ControllerPort::Exists() const {

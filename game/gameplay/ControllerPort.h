@@ -8,7 +8,7 @@ namespace Tavi {
 
 class ControllerPort : public GameplayPort {
 public:
-    /// Puts the controller's port in force for the screens.
+    /// Puts the controller's port in force for the screens of every world.
     static void Install();
 
     bool Exists() const override;

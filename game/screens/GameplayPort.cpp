@@ -1,15 +1,9 @@
 #include "game/screens/GameplayPort.h"
 
 #include "engine/render/Texture.h"
+#include "game/framework/WorldPort.h"
 
 namespace Tavi {
-
-namespace {
-GameplayPort*& StandIn() {
-    static GameplayPort* port = nullptr;
-    return port;
-}
-}  // namespace
 
 bool GameplayPort::Exists() const {
     return false;
@@ -38,13 +32,12 @@ void GameplayPort::DestroySprinklesOffCake() {}
 void GameplayPort::DestroySprinklesOnTable() {}
 
 GameplayPort& GameplayPort::Current() {
-    static GameplayPort own;
-    GameplayPort* standIn = StandIn();
-    return standIn ? *standIn : own;
+    return WorldPort<GameplayPort>::Current();
 }
 
 void GameplayPort::Use(GameplayPort* port) {
-    StandIn() = port;
+    if (Engine::World* world = Engine::World::CurrentOrNull())
+        WorldPort<GameplayPort>::Use(*world, port);
 }
 
 }  // namespace Tavi

@@ -1,7 +1,8 @@
 #pragma once
 // What the screens ask of the level being played. The base answers as if no level were being
-// played; the gameplay library installs the port that speaks to its controller, and tests
-// put a stand-in in its place, so a screen can be tried without building a cake.
+// played; the gameplay library registers the port that speaks to its controller (each world
+// makes its own, see WorldPort), and tests put a stand-in in their world's place, so a screen
+// can be tried without building a cake.
 
 #include <memory>
 
@@ -36,9 +37,9 @@ public:
     virtual void DestroySprinklesOffCake();
     virtual void DestroySprinklesOnTable();
 
-    /// The port in force, else the base that answers "no level".
+    /// The port in force in the current world, else the base that answers "no level".
     static GameplayPort& Current();
-    /// Not owned; null restores the base.
+    /// For the current world; not owned. Null restores the registered port.
     static void Use(GameplayPort* port);
 };
 
