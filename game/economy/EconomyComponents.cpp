@@ -1,6 +1,7 @@
 #include "game/economy/EconomyComponents.h"
 
 #include "engine/serialize/ComponentRegistry.h"
+#include "game/economy/PlayerLink.h"
 #include "game/economy/Profile.h"
 #include "game/economy/ShopData.h"
 #include "game/economy/ShopManager.h"
@@ -14,6 +15,7 @@ void RegisterEconomyComponents() {
     registry.Register<Statistics>();
     registry.Register<ShopManager>();
     registry.Register<ShopData>();
+    PlayerLink::Install();
 }
 
 }  // namespace Tavi

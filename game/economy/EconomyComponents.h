@@ -2,7 +2,8 @@
 
 namespace Tavi {
 
-/// Makes the economy's component types nameable in templates and scenes.
+/// Makes the economy's component types nameable in templates and scenes, and links the
+/// framework and the services to the player's record.
 void RegisterEconomyComponents();
 
 }  // namespace Tavi

@@ -7,19 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/Template.h"
 #include "engine/serialize/TextAsset.h"
-#include "game/economy/Profile.h"
 #include "game/framework/CSVReader.h"
-#include "game/geometry/Polyline.h"
-#include "game/services/Config.h"
-#include "game/tools/piping/BrushTexture.h"
-#include "game/tools/piping/Guideline.h"
-#include "game/tools/piping/StrokeDisplay.h"
+#include "game/framework/ConfigPort.h"
+#include "game/framework/PlayerPort.h"
 
 namespace Tavi {
 
@@ -34,11 +29,6 @@ LevelListState& Levels() {
     static LevelListState state;
     return state;
 }
-
-/// The rig lives in the world that made it.
-struct BrushTextureState {
-    Engine::Ref<Tavi::BrushTexture> rig;
-};
 }  // namespace
 
 namespace {
@@ -68,8 +58,7 @@ void AssetManager::LoadCsv() {
     std::lock_guard lock(state.mutex);
     if (state.loaded)
         return;
-    const Config* config = Config::Instance();
-    state.names = LoadCsv(config && config->NewLevelDesign() ? NEW_LEVEL_LIST : LEVEL_LIST);
+    state.names = LoadCsv(ConfigPort::Current().NewLevelDesign() ? NEW_LEVEL_LIST : LEVEL_LIST);
     state.loaded = true;
 }
 
@@ -124,46 +113,12 @@ std::shared_ptr<Engine::Template> AssetManager::GetLevel() {
         Engine::Log::Warning("AssetManager: the level list is empty");
         return nullptr;
     }
-    const Profile* profile = Profile::Instance();
-    // Levels start at 1; anything below (a damaged record) plays the first one.
-    const int level = std::max(1, profile ? profile->Level() : 1);
+    // Levels start at 1; anything below (a damaged record, no record) plays the first one.
+    const int level = std::max(1, PlayerPort::Current().Level());
     const int n = static_cast<int>(list.size());
     const int index = (level - 1) % n;
     return Engine::Resources::Load<Engine::Template>(LEVEL_FOLDER +
                                                      list[static_cast<std::size_t>(index)]);
-}
-
-Guideline* AssetManager::NewGuideline(Engine::Transform& parent, const Polyline& poly,
-                                      float surfaceRadius) {
-    Guideline* line = Engine::Instantiate<Guideline>(guideline, &parent);
-    if (!line)
-        return nullptr;
-    line->Init(poly, surfaceRadius);
-    line->GetSceneObject().SetActive(false);
-    return line;
-}
-
-StrokeDisplay* AssetManager::NewStrokeDisplay(Engine::Transform& parent) {
-    return Engine::Instantiate<StrokeDisplay>(strokeDisplay, &parent);
-}
-
-Tavi::BrushTexture* AssetManager::BrushTexture() {
-    Engine::World* world = Engine::World::CurrentOrNull();
-    if (!world)
-        return nullptr;
-    BrushTextureState& state = world->StateOf<BrushTextureState>();
-    if (state.rig)
-        return state.rig.Get();
-    auto source = Engine::Resources::Load<Engine::Template>(BRUSH_TEXTURE);
-    auto* rig = Engine::Instantiate<Tavi::BrushTexture>(source);
-    if (!rig)
-        return nullptr;
-    Engine::SceneObject& object = rig->GetSceneObject();
-    object.SetActive(false);
-    object.GetTransform().SetLocalPosition({0, BRUSH_TEXTURE_HEIGHT, 0});
-    Engine::KeepAlive(object);
-    state.rig = rig;
-    return rig;
 }
 
 Engine::SceneObject* AssetManager::GetSprinklesPreviewPreset(int preset) {

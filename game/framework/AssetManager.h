@@ -1,8 +1,9 @@
 #pragma once
 // The one place where the game turns names into content: the level list and the template of
 // the current level, the shared cake materials and renderer template, the cake-box names, the
-// single off-screen brush-texture rig, the guide-line and stroke-display templates and the
-// sprinkle preview presets. Everything is loaded by resource path.
+// guide-line and stroke-display templates and the sprinkle preview presets. Everything is
+// loaded by resource path. The piping tool builds its pieces from these templates itself
+// (PipingAssets), since the framework knows no tool.
 
 #include <memory>
 #include <string>
@@ -15,15 +16,9 @@ namespace Engine {
 class Material;
 class SceneObject;
 class Template;
-class Transform;
 }  // namespace Engine
 
 namespace Tavi {
-
-class BrushTexture;
-class Guideline;
-class Polyline;
-class StrokeDisplay;
 
 class AssetManager : public Singleton<AssetManager> {
 public:
@@ -63,12 +58,6 @@ public:
 
     /// The template of the profile's level; levels repeat once the list runs out.
     std::shared_ptr<Engine::Template> GetLevel();
-    /// A guide line for `poly` below `parent`, built and inactive; null without a template.
-    Guideline* NewGuideline(Engine::Transform& parent, const Polyline& poly, float surfaceRadius);
-    /// A stroke display below `parent`; null without a template.
-    StrokeDisplay* NewStrokeDisplay(Engine::Transform& parent);
-    /// The single brush-texture rig of the world, made on first use.
-    static Tavi::BrushTexture* BrushTexture();
     /// A new unparented copy of preset number `preset`, or null.
     Engine::SceneObject* GetSprinklesPreviewPreset(int preset);
 

@@ -7,8 +7,8 @@
 #include "engine/platform/DeviceIdentifier.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "game/framework/Autoplay.h"
+#include "game/framework/ConfigPort.h"
 #include "game/framework/SceneManager.h"
-#include "game/services/Config.h"
 #include "sdk/Services.h"
 
 namespace Tavi {
@@ -32,7 +32,7 @@ void GameManager::Init() {
     world.Clock().targetFrameRate = 60;
     // The check completes on a worker thread; what it starts runs on the main thread, where
     // the configuration and the analytics service live.
-    Config::Instance();
+    ConfigPort::Current().Start();
     auto dispatcher = Engine::MainThreadDispatcher::Of(world);
     Engine::Ref<GameManager> self = this;
     Sdk::Services::Get().dependencies->CheckAndFixDependenciesAsync(
@@ -50,8 +50,7 @@ void GameManager::Init() {
 }
 
 void GameManager::OnRemoteServicesAvailable() {
-    if (Config* config = Config::Instance())
-        config->Init();
+    ConfigPort::Current().Init();
     Sdk::AnalyticsService& analytics = *Sdk::Services::Get().analytics;
     analytics.SetAnalyticsCollectionEnabled(true);
     analytics.SetUserProperty("sign_up_method", "Google");

@@ -1,7 +1,7 @@
 #include "game/framework/Preference.h"
 
 #include "engine/platform/KeyValueStore.h"
-#include "game/services/Config.h"
+#include "game/framework/ConfigPort.h"
 
 namespace Tavi {
 namespace {
@@ -19,8 +19,8 @@ void Preference::Awake() {
 void Preference::SetMusicToDefault() {
     if (Store().HasKey(OPTION_MUSIC)) {
         musicOn = Store().GetInt(OPTION_MUSIC, 1) > 0;
-    } else if (Config* config = Config::Instance()) {
-        musicOn = config->DefaultMusic();
+    } else {
+        musicOn = ConfigPort::Current().DefaultMusic();
     }
 }
 

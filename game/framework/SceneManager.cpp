@@ -15,9 +15,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
+#include "game/framework/ConfigPort.h"
 #include "game/framework/Popup.h"
 #include "game/framework/SceneShield.h"
-#include "game/services/Config.h"
 
 namespace Tavi {
 namespace {
@@ -87,8 +87,7 @@ void SceneManager::OnDisable() {
 void SceneManager::SizeBannerStrip() {
     if (!bannerShield || bannerShield->GetTransform().ChildCount() == 0)
         return;
-    Config* config = Config::Instance();
-    if (!config || !config->BannerEnabled())
+    if (!ConfigPort::Current().BannerEnabled())
         return;
     Engine::Transform* strip = bannerShield->GetTransform().GetChild(0);
     auto* rect = dynamic_cast<Engine::RectTransform*>(strip);

@@ -8,8 +8,7 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/platform/ToastService.h"
-#include "game/economy/Profile.h"
-#include "game/economy/Statistics.h"
+#include "game/framework/PlayerPort.h"
 #include "game/framework/SceneManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/Config.h"
@@ -116,13 +115,11 @@ double Ads::Now() {
 }
 
 int Ads::PlayCount() {
-    const Statistics* statistics = Statistics::Instance();
-    return statistics ? statistics->PlayCount() : 0;
+    return PlayerPort::Current().PlayCount();
 }
 
 bool Ads::IsVip() {
-    const Profile* profile = Profile::Instance();
-    return profile && profile->VIP();
+    return PlayerPort::Current().VIP();
 }
 
 void Ads::Report(const std::string& event) {
@@ -429,8 +426,8 @@ void Ads::ShowRewardedVideo(const std::string& place, RewardedVideoCallback call
 void Ads::OnRewardedVideoOpened() {
     Record("rewarded_opened", {{"place", rewardedVideoTriggerPlace}});
     Report("ad_rw_shown", rewardedVideoTriggerPlace);
-    if (Profile* profile = Profile::Instance())
-        profile->SetRWLevel(profile->Level());
+    PlayerPort& player = PlayerPort::Current();
+    player.SetRWLevel(player.Level());
     if (SceneManager* manager = SceneManager::Instance())
         manager->HideLoading();
 }

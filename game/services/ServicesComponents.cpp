@@ -5,6 +5,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/AttributionCallbacks.h"
 #include "game/services/Config.h"
+#include "game/services/ConfigLink.h"
 
 namespace Tavi {
 
@@ -14,6 +15,7 @@ void RegisterServicesComponents() {
     registry.Register<Analytics>();
     registry.Register<AttributionCallbacks>();
     registry.Register<Config>();
+    ConfigLink::Install();
 }
 
 }  // namespace Tavi

@@ -2,7 +2,8 @@
 
 namespace Tavi {
 
-/// Makes the services' component types nameable in templates and scenes.
+/// Makes the services' component types nameable in templates and scenes, and links the
+/// framework to the configuration.
 void RegisterServicesComponents();
 
 }  // namespace Tavi

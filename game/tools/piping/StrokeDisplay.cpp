@@ -10,13 +10,13 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
-#include "game/framework/AssetManager.h"
 #include "game/geometry/Polyline.h"
 #include "game/tools/piping/Brush.h"
 #include "game/tools/piping/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/BrushTip.h"
 #include "game/tools/piping/PathSweep.h"
+#include "game/tools/piping/PipingAssets.h"
 
 namespace Tavi {
 
@@ -39,13 +39,12 @@ void StrokeDisplay::Init(Engine::Ref<Brush> brush_, std::shared_ptr<const Polyli
         return;
     auto own = std::make_shared<Engine::Material>(*material);
     meshRenderer->SetSharedMaterial(own);
-    if (BrushTexture* baker = AssetManager::BrushTexture())
+    if (BrushTexture* baker = PipingAssets::BrushTexture())
         own->SetMainTexture(baker->Bake(colors));
 }
 
 StrokeDisplay* StrokeDisplay::Create(Engine::Transform& parent) {
-    AssetManager* assets = AssetManager::Instance();
-    return assets ? assets->NewStrokeDisplay(parent) : nullptr;
+    return PipingAssets::NewStrokeDisplay(parent);
 }
 
 void StrokeDisplay::Advance(float delta) {

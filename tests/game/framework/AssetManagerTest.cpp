@@ -11,9 +11,11 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/Template.h"
+#include "game/economy/PlayerLink.h"
 #include "game/economy/Profile.h"
 #include "game/framework/AssetManager.h"
 #include "game/services/Config.h"
+#include "game/services/ConfigLink.h"
 #include "sdk/Services.h"
 #include "tests/support/TempFolder.h"
 
@@ -22,10 +24,13 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-// Level lists read from a private assets folder.
+// Level lists read from a private assets folder; the list follows the configuration and the
+// profile, linked as the game links them.
 class LevelListTest : public testing::Test {
 protected:
     void SetUp() override {
+        ConfigLink::Install();
+        PlayerLink::Install();
         Engine::DataFolder::SetPath(data.Path());
         Engine::Resources::SetRoot(assets.Path());
         Engine::Resources::ClearCache();

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/economy/PlayerLink.h"
 #include "game/framework/AssetManager.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/Gameplay.h"
@@ -58,6 +59,8 @@ protected:
 
     void SetUp() override {
         Engine::RegisterAnimationComponents();
+        // The asset manager reads the profile's level through the link the game installs.
+        Tavi::PlayerLink::Install();
         Engine::DataFolder::SetPath(temp / "data");
         // Content of its own: the hint and key animations, and no level list.
         std::filesystem::create_directories(temp / "rig");

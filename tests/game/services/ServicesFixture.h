@@ -1,5 +1,6 @@
 #pragma once
-// A world with fresh SDK stand-ins and a private data folder.
+// A world with fresh SDK stand-ins and a private data folder, its framework and services
+// linked to the configuration and the player's record as the game links them.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "game/economy/PlayerLink.h"
+#include "game/services/ConfigLink.h"
 #include "sdk/Services.h"
 
 class ServicesFixture : public testing::Test {
@@ -18,6 +21,8 @@ protected:
         std::filesystem::remove_all(folder);
         Engine::DataFolder::SetPath(folder);
         Sdk::Services::Reset();
+        Tavi::ConfigLink::Install();
+        Tavi::PlayerLink::Install();
     }
     void TearDown() override {
         Sdk::Services::Reset();

@@ -33,6 +33,7 @@
 #include "game/tools/piping/Guideline.h"
 #include "game/tools/piping/PastryBag.h"
 #include "game/tools/piping/PastrySkin.h"
+#include "game/tools/piping/PipingAssets.h"
 #include "game/tools/piping/PipingComponents.h"
 #include "game/tools/piping/StrokeDisplay.h"
 #include "tests/engine/render/RenderTestContext.h"
@@ -80,9 +81,9 @@ TEST_F(PipingContentTest, StrokeDisplayAndGuidelineTemplatesAreWired) {
 }
 
 TEST_F(PipingContentTest, AssetManagersBrushTextureRigBakesOneColourEverywhere) {
-    BrushTexture* rig = AssetManager::BrushTexture();
+    BrushTexture* rig = PipingAssets::BrushTexture();
     ASSERT_NE(rig, nullptr);
-    EXPECT_EQ(AssetManager::BrushTexture(), rig);
+    EXPECT_EQ(PipingAssets::BrushTexture(), rig);
     EXPECT_FALSE(rig->GetSceneObject().ActiveSelf());
     EXPECT_FLOAT_EQ(rig->GetTransform().Position().y, AssetManager::BRUSH_TEXTURE_HEIGHT);
     auto baked = rig->Bake({Engine::Color::FromBytes(40, 160, 220)});
