@@ -1,4 +1,4 @@
-#include "game/gameplay/DecorationStep.h"
+#include "game/decoration/DecorationStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/framework/Utils.h"
-#include "game/render/CakeSurface.h"
 
 namespace Tavi {
 
@@ -16,8 +16,11 @@ namespace {
 constexpr float DEGREES_PER_RADIAN = 57.29578f;
 }
 
-void DecorationStep::SetSurface(CakeSurface* owner) {
+void DecorationStep::SetSurface(Engine::Ref<CakeSurface> owner, Engine::Transform& face,
+                                float radius) {
     surface = owner;
+    surfaceFace = &face;
+    surfaceRadius = radius;
 }
 
 void DecorationStep::SetDisplay(Engine::SceneObject* object) {
@@ -46,14 +49,13 @@ void DecorationStep::DestroyDisplay() {
 }
 
 Engine::SceneObject* DecorationStep::CreateDisplay(const std::string& name) {
-    CakeSurface* owner = Surface();
-    if (!owner)
+    Engine::Transform* face = surface ? surfaceFace.Get() : nullptr;
+    if (!face)
         Engine::Log::Warning("DecorationStep: '" + Name() + "' has no surface for its display");
-    Engine::SceneObject* object =
-        Engine::SceneObject::Create(name, owner ? &owner->GetTransform() : nullptr);
+    Engine::SceneObject* object = Engine::SceneObject::Create(name, face);
     display = object;
     const Engine::Vector3 own = GetTransform().LocalPosition();
-    const float r = owner ? owner->Radius() : 0;
+    const float r = face ? surfaceRadius : 0;
     Engine::Transform& placement = object->GetTransform();
     if (r <= 0) {
         placement.SetLocalPosition(own);

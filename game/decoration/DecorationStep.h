@@ -3,17 +3,21 @@
 // the level is built, begins it when it becomes current and drives it once per frame until it
 // reports Finished; the cake averages the steps' scores when the level is won; the option
 // buttons read its options. The base supplies display placement on curved surfaces,
-// vibration pacing and an option-set similarity.
+// vibration pacing and an option-set similarity. The surface is only carried here: it sits in
+// the render layer above, which hands the step what the base needs of it.
 
+#include <optional>
 #include <span>
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
 class SceneObject;
-}
+class Transform;
+}  // namespace Engine
 
 namespace Tavi {
 
@@ -23,6 +27,12 @@ class DecorationStep : public Engine::Behaviour {
 public:
     /// Seconds between paced vibrations.
     static constexpr float VIBRATE_INTERVAL = 0.1f;
+
+    /// Where a key may hide on a step: below `parent`, at `point` of its local plane.
+    struct KeySpot {
+        Engine::Transform* parent = nullptr;
+        Engine::Vector2 point{0, 0};
+    };
 
     virtual bool Finished() const { return finished; }
     virtual void SetFinished(bool value) { finished = value; }
@@ -39,6 +49,8 @@ public:
     virtual bool IsOptionActive(int /*index*/) const { return false; }
     virtual int OptionCount() const { return 0; }
     virtual bool IsOptionCorrect(int /*index*/) const { return false; }
+    /// Only steps that can hold a key answer (the automatic stroke).
+    virtual std::optional<KeySpot> WhereKeyHides() const { return std::nullopt; }
     /// Rebuilds the step's preview (an authoring aid).
     virtual void RefreshPreview();
 
@@ -53,7 +65,9 @@ public:
     static float OptionsEqual(std::span<const int> a, std::span<const int> b);
 
     CakeSurface* Surface() const { return surface.Get(); }
-    void SetSurface(CakeSurface* owner);
+    /// By the surface that runs the step: displays go below `face`; a `radius` above 0 wraps
+    /// them around the cake's side.
+    void SetSurface(Engine::Ref<CakeSurface> owner, Engine::Transform& face, float radius);
     void SetDisplay(Engine::SceneObject* object);
 
     /// Seconds since the last paced vibration; starts high so the first call vibrates.
@@ -63,6 +77,8 @@ private:
     bool finished = false;
     Engine::Ref<Engine::SceneObject> display;
     Engine::Ref<CakeSurface> surface;
+    Engine::Ref<Engine::Transform> surfaceFace;
+    float surfaceRadius = 0;
 };
 
 }  // namespace Tavi

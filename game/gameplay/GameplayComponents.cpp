@@ -9,8 +9,10 @@
 #include "game/gameplay/GameplayScene.h"
 #include "game/gameplay/Key.h"
 #include "game/gameplay/KeyGroup.h"
+#include "game/gameplay/KeyLink.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelHistory.h"
+#include "game/gameplay/StepControllerLink.h"
 #include "game/gameplay/Tutorial.h"
 #include "game/geometry/BezierPath.h"
 #include "game/render/GradientBackground.h"
@@ -60,6 +62,8 @@ void RegisterGameplayComponents() {
     registry.Register<SimpleShadowCaster>();
     RegisterHandlers();
     ControllerPort::Install();
+    StepControllerLink::Install();
+    KeyLink::Install();
     LevelHistory::RegisterDumpSections();
 }
 

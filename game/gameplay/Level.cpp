@@ -10,6 +10,7 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/render/Cake.h"
 #include "game/render/CakeSurface.h"
+#include "game/tools/piping/PastryBag.h"
 
 namespace Tavi {
 

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/serialize/Template.h"
-#include "game/gameplay/DecorationStep.h"
+#include "game/decoration/DecorationStep.h"
 #include "game/gameplay/Level.h"
 #include "game/geometry/Polyline.h"
 #include "game/render/Cake.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/StateDump.h"
 #include "engine/core/World.h"
-#include "game/gameplay/DecorationStep.h"
+#include "game/decoration/DecorationStep.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/Level.h"
 #include "game/render/Cake.h"

@@ -13,8 +13,8 @@
 #include "engine/render/Texture.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/serialize/Template.h"
+#include "game/decoration/DecorationStep.h"
 #include "game/framework/AssetManager.h"
-#include "game/gameplay/DecorationStep.h"
 #include "game/render/CakeRenderer.h"
 #include "game/render/CakeSurface.h"
 

@@ -1,6 +1,5 @@
 #include "game/render/CakeSurface.h"
 
-#include <typeinfo>
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -10,13 +9,10 @@
 #include "engine/serialize/Instantiate.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/Template.h"
+#include "game/decoration/DecorationStep.h"
 #include "game/economy/Profile.h"
 #include "game/economy/Statistics.h"
-#include "game/gameplay/DecorationStep.h"
-#include "game/gameplay/Key.h"
-#include "game/geometry/Polyline.h"
-#include "game/tools/piping/PastryBag.h"
-#include "game/tools/piping/StrokeAuto.h"
+#include "game/render/KeyPort.h"
 
 namespace Tavi {
 
@@ -24,49 +20,48 @@ void CakeSurface::Init(bool preview, bool addKey) {
     steps.clear();
     for (DecorationStep* step : GetComponentsInChildren<DecorationStep>())
         steps.emplace_back(step);
-    std::vector<Engine::Ref<StrokeAuto>> strokes;
+    std::vector<Engine::Ref<DecorationStep>> strokes;
     for (const Engine::Ref<DecorationStep>& step : steps) {
-        step->SetSurface(this);
+        step->SetSurface(this, GetTransform(), Radius());
         step->Init(preview);
-        if (step && typeid(*step) == typeid(StrokeAuto))
-            strokes.emplace_back(static_cast<StrokeAuto*>(step.Get()));
+        if (step && step->WhereKeyHides())
+            strokes.push_back(step);
     }
     const Profile* profile = Profile::Instance();
     const Statistics* statistics = Statistics::Instance();
     const int level = profile ? profile->Level() : 0;
     const bool wanted = addKey && !strokes.empty() && IsKeyLevel(level) && statistics &&
                         !statistics->IsKeyCollected(level);
+    const KeyPort& keys = KeyPort::Current();
     if (!wanted) {
-        for (Key* key : GetComponentsInChildren<Key>())
-            Engine::Destroy(&key->GetSceneObject());
+        for (Engine::SceneObject* key : keys.KeysBelow(GetTransform()))
+            Engine::Destroy(key);
         return;
     }
     keyAppear = true;
-    if (GetComponentInChildren<Key>())
+    if (!keys.KeysBelow(GetTransform()).empty())
         return;
     PlaceKey(strokes);
 }
 
-void CakeSurface::PlaceKey(const std::vector<Engine::Ref<StrokeAuto>>& strokes) {
+void CakeSurface::PlaceKey(const std::vector<Engine::Ref<DecorationStep>>& strokes) {
     // About two thirds of the way through the piping work, in front of the guide line.
     const std::size_t k = strokes.size() * 2 / 3;
-    StrokeAuto* stroke = strokes[k].Get();
-    Engine::Transform* parent = stroke ? stroke->KeyParent() : nullptr;
-    if (!parent)
+    const DecorationStep* stroke = strokes[k].Get();
+    const auto spot = stroke ? stroke->WhereKeyHides() : std::nullopt;
+    if (!spot || !spot->parent)
         return;
-    auto* key = Engine::Instantiate<Key>(Engine::Resources::Load<Engine::Template>(KEY_TEMPLATE));
+    Engine::Transform* key =
+        KeyPort::Current().NewKey(Engine::Resources::Load<Engine::Template>(KEY_TEMPLATE));
     if (!key)
         return;
-    Engine::Transform& t = key->GetTransform();
-    t.SetParent(parent, true);
-    const std::vector<Engine::Vector2>& points = stroke->Poly().Points();
-    const Engine::Vector2 at =
-        points.empty() ? Engine::Vector2{0, 0} : points[points.size() * 2 / 3];
-    t.SetLocalPosition({at.x, at.y, KEY_DEPTH});
+    Engine::Transform& t = *key;
+    t.SetParent(spot->parent, true);
+    t.SetLocalPosition({spot->point.x, spot->point.y, KEY_DEPTH});
     t.SetLocalEulerAngles({KEY_TILT, 0, 0});
 }
 
-void CakeSurface::Begin(Tavi::PastryBag* bag) {
+void CakeSurface::Begin(Engine::Ref<Tavi::PastryBag> bag) {
     pastryBag = bag;
     iStep = 0;
     GetSceneObject().SetActive(true);
@@ -74,7 +69,7 @@ void CakeSurface::Begin(Tavi::PastryBag* bag) {
         first->Begin();
 }
 
-void CakeSurface::StartOver(Tavi::PastryBag* bag) {
+void CakeSurface::StartOver(Engine::Ref<Tavi::PastryBag> bag) {
     pastryBag = bag;
     iStep = 0;
 }

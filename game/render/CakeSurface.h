@@ -1,7 +1,8 @@
 #pragma once
 // One decoratable face of a cake, the flat top or the cylindrical side. It owns the ordered
 // decoration steps played on that face and runs them one after another; everything the steps
-// produce lives below it, so it moves and renders with the cake.
+// produce lives below it, so it moves and renders with the cake. The pastry bag, of the piping
+// tool above, is only carried here for the steps.
 
 #include <vector>
 
@@ -17,7 +18,6 @@ namespace Tavi {
 
 class DecorationStep;
 class PastryBag;
-class StrokeAuto;
 
 class CakeSurface : public Engine::Behaviour {
 public:
@@ -36,9 +36,9 @@ public:
     /// Gathers and initialises the steps; only the first surface may get a key.
     void Init(bool preview, bool addKey);
     /// Makes this the current surface and begins its first step.
-    void Begin(Tavi::PastryBag* pastryBag);
+    void Begin(Engine::Ref<Tavi::PastryBag> pastryBag);
     /// Rewinds to the first step without beginning it.
-    void StartOver(Tavi::PastryBag* pastryBag);
+    void StartOver(Engine::Ref<Tavi::PastryBag> pastryBag);
     /// Drives the current step one frame and moves on when it finishes.
     void DoFrame();
 
@@ -64,7 +64,7 @@ public:
     void Reflect(Engine::Reflector& r) override;
 
 private:
-    void PlaceKey(const std::vector<Engine::Ref<StrokeAuto>>& strokes);
+    void PlaceKey(const std::vector<Engine::Ref<DecorationStep>>& strokes);
 
     Engine::Ref<Tavi::PastryBag> pastryBag;
     std::vector<Engine::Ref<DecorationStep>> steps;

@@ -14,6 +14,7 @@
 #include "game/tools/piping/Brush.h"
 #include "game/tools/piping/Guideline.h"
 #include "game/tools/piping/PastryBag.h"
+#include "game/tools/piping/PipingAssets.h"
 #include "game/tools/piping/StrokeDisplay.h"
 
 namespace Tavi {
@@ -28,7 +29,7 @@ void SingleColorStroke::Init(bool preview) {
     if (!assets)
         return;
     Engine::Transform& display = Display()->GetTransform();
-    if (StrokeDisplay* piece = assets->NewStrokeDisplay(display)) {
+    if (StrokeDisplay* piece = PipingAssets::NewStrokeDisplay(display)) {
         stroke = piece;
         piece->EnableShadow(false);
         piece->Init(brush, poly, poly->Length(), currentPosition, SurfaceRadius(), {color},
@@ -38,7 +39,7 @@ void SingleColorStroke::Init(bool preview) {
             piece->ShowPreview(poly->Length());
     }
     if (!preview)
-        guideline = assets->NewGuideline(display, *poly, SurfaceRadius());
+        guideline = PipingAssets::NewGuideline(display, *poly, SurfaceRadius());
 }
 
 void SingleColorStroke::Begin() {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/gameplay/DecorationStep.h"
+#include "game/decoration/DecorationStep.h"
 #include "game/geometry/PolylinePosition.h"
 
 namespace Engine {

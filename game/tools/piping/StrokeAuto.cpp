@@ -10,9 +10,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "game/decoration/StepController.h"
 #include "game/framework/AssetManager.h"
 #include "game/framework/Utils.h"
-#include "game/gameplay/Gameplay.h"
 #include "game/geometry/Path.h"
 #include "game/geometry/Polyline.h"
 #include "game/render/CakeSurface.h"
@@ -20,6 +20,7 @@
 #include "game/tools/piping/Brush.h"
 #include "game/tools/piping/Guideline.h"
 #include "game/tools/piping/PastryBag.h"
+#include "game/tools/piping/PipingAssets.h"
 #include "game/tools/piping/StrokeDisplay.h"
 
 namespace Tavi {
@@ -46,12 +47,12 @@ void StrokeAuto::Init(bool preview) {
     if (!assets)
         return;
     if (!preview) {
-        guideline = assets->NewGuideline(display, *poly, SurfaceRadius());
+        guideline = PipingAssets::NewGuideline(display, *poly, SurfaceRadius());
         return;
     }
     // The finished design, photographed as the reference picture.
     for (const StrokeSection& section : sections) {
-        StrokeDisplay* piece = assets->NewStrokeDisplay(display);
+        StrokeDisplay* piece = PipingAssets::NewStrokeDisplay(display);
         if (!piece)
             return;
         piece->Init(brush, poly, poly->Length(), section.Start(), SurfaceRadius(),
@@ -65,21 +66,23 @@ void StrokeAuto::Begin() {
         line->GetSceneObject().SetActive(true);
     StartOver();
     stroke.Reset();
-    Gameplay* gameplay = Gameplay::Instance();
-    if (gameplay) {
+    StepController& controller = StepController::Current();
+    const bool live = controller.Exists();
+    if (live) {
         Engine::Ref<StrokeAuto> self = this;
-        gameplay->OptionOn = [self](int index) {
-            if (self)
-                self->OptionOn(index);
-        };
-        gameplay->OptionOff = [self](int index) {
-            if (self)
-                self->OptionOff(index);
-        };
+        controller.SetOptionHooks(
+            [self](int index) {
+                if (self)
+                    self->OptionOn(index);
+            },
+            [self](int index) {
+                if (self)
+                    self->OptionOff(index);
+            });
     }
     std::size_t k = 0;
-    if (const PastryBag* held = gameplay ? gameplay->PastryBag() : nullptr) {
-        const auto same = std::find(options.begin(), options.end(), held->Color());
+    if (const std::optional<Engine::Color> held = controller.HeldColor()) {
+        const auto same = std::find(options.begin(), options.end(), *held);
         k = same == options.end() ? 0 : static_cast<std::size_t>(same - options.begin());
     }
     const bool keepGoing = CanKeepGoing();
@@ -88,11 +91,11 @@ void StrokeAuto::Begin() {
                    k < options.size() ? options[k] : Engine::Color::White(), SurfaceRadius(),
                    keepGoing);
     }
-    if (gameplay) {
-        gameplay->ShowAutoOptions(options);
-        gameplay->SetCurrentTutorial(hasTwist ? TWIST_HINT : HINT);
-        gameplay->SetupTutorial(hasTwist);
-        gameplay->ActiveTutorial();
+    if (live) {
+        controller.ShowAutoOptions(options);
+        controller.SetCurrentTutorial(hasTwist ? TWIST_HINT : HINT);
+        controller.SetupTutorial(hasTwist);
+        controller.ActiveTutorial();
     }
 }
 
@@ -103,8 +106,7 @@ void StrokeAuto::DoFrame() {
     if (currentPosition.length > Poly().Length())
         return;
     if (!stroke) {
-        const Gameplay* gameplay = Gameplay::Instance();
-        if (gameplay && !gameplay->CharacterReady())
+        if (!StepController::Current().CharacterReady())
             return;
         CreateNewStroke();
     }
@@ -114,15 +116,14 @@ void StrokeAuto::DoFrame() {
 void StrokeAuto::OptionOn(int index) {
     if (index < 0 || index >= OptionCount() || HeldCount() >= MAX_HELD_COLORS)
         return;
-    Gameplay* gameplay = Gameplay::Instance();
-    if (gameplay)
-        gameplay->HideTutorial();
+    StepController& controller = StepController::Current();
+    controller.HideTutorial();
     active[static_cast<std::size_t>(index)] = true;
     if (!stroke) {
         PastryBag* bag = Bag();
-        if (gameplay && bag) {
-            gameplay->StartCharacterProress(bag->GetTransform().Position(), false,
-                                            Config::CharacterDelay);
+        if (bag) {
+            controller.StartCharacterProress(bag->GetTransform().Position(), false,
+                                             Config::CharacterDelay);
         }
         if (bag)
             bag->Press();
@@ -135,14 +136,12 @@ void StrokeAuto::OptionOff(int index) {
         return;
     active[static_cast<std::size_t>(index)] = false;
     UpdateActiveColors();
-    Gameplay* gameplay = Gameplay::Instance();
-    if (gameplay)
-        gameplay->ActiveTutorial();
+    StepController& controller = StepController::Current();
+    controller.ActiveTutorial();
     if (activeColors.empty()) {
         if (PastryBag* bag = Bag())
             bag->Release(true);
-        if (gameplay)
-            gameplay->HideCharacterProgress();
+        controller.HideCharacterProgress();
         stroke.Reset();
     } else if (stroke) {
         CreateNewStroke();
@@ -179,7 +178,7 @@ void StrokeAuto::StartOver() {
 void StrokeAuto::CreateNewStroke() {
     AssetManager* assets = AssetManager::Instance();
     StrokeDisplay* piece =
-        assets && Display() ? assets->NewStrokeDisplay(Display()->GetTransform()) : nullptr;
+        assets && Display() ? PipingAssets::NewStrokeDisplay(Display()->GetTransform()) : nullptr;
     stroke = piece;
     if (piece) {
         piece->Init(brush, poly, Poly().Length(), currentPosition, SurfaceRadius(), activeColors,
@@ -242,13 +241,13 @@ void StrokeAuto::Finish() {
     SetFinished(true);
     if (Guideline* line = guideline.Get())
         line->GetSceneObject().SetActive(false);
-    Gameplay* gameplay = Gameplay::Instance();
-    if (!gameplay)
+    StepController& controller = StepController::Current();
+    Engine::Transform* home = controller.Home();
+    if (!home)
         return;
-    gameplay->OptionOn = nullptr;
-    gameplay->OptionOff = nullptr;
+    controller.SetOptionHooks(nullptr, nullptr);
     if (PastryBag* bag = Bag())
-        bag->Finish(gameplay->GetTransform());
+        bag->Finish(*home);
 }
 
 float StrokeAuto::GetScore() {
@@ -287,6 +286,12 @@ PolylineSectionByWeight& StrokeAuto::GetSection(int index) {
 Engine::Transform* StrokeAuto::KeyParent() const {
     Engine::SceneObject* display = Display();
     return display ? &display->GetTransform() : nullptr;
+}
+
+std::optional<DecorationStep::KeySpot> StrokeAuto::WhereKeyHides() const {
+    const std::vector<Engine::Vector2>& points = Poly().Points();
+    return KeySpot{.parent = KeyParent(),
+                   .point = points.empty() ? Engine::Vector2{0, 0} : points[points.size() * 2 / 3]};
 }
 
 const Polyline& StrokeAuto::Poly() const {

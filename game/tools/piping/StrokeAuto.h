@@ -11,7 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/gameplay/DecorationStep.h"
+#include "game/decoration/DecorationStep.h"
 #include "game/geometry/PolylinePosition.h"
 #include "game/geometry/PolylineSectionDistribution.h"
 #include "game/tools/piping/StrokeSection.h"
@@ -78,6 +78,8 @@ public:
     void Finish();
 
     Engine::Transform* KeyParent() const;
+    /// Two thirds along the path, in front of the guide line.
+    std::optional<KeySpot> WhereKeyHides() const override;
     const Polyline& Poly() const;
     const PolylinePosition& CurrentPosition() const { return currentPosition; }
     const std::vector<Engine::Color>& ActiveColors() const { return activeColors; }

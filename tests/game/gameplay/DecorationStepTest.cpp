@@ -10,8 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Vibrator.h"
+#include "game/decoration/DecorationStep.h"
 #include "game/framework/Preference.h"
-#include "game/gameplay/DecorationStep.h"
 #include "game/render/CakeSurface.h"
 #include "tests/game/gameplay/ScriptedStep.h"
 #include "tests/support/TempFolder.h"
@@ -47,7 +47,7 @@ protected:
         auto* stepObject = Engine::SceneObject::Create("Step", &surfaceObject->GetTransform());
         stepObject->GetTransform().SetLocalPosition(at);
         auto* step = stepObject->AddComponent<Testing::ScriptedStep>();
-        step->SetSurface(surface);
+        step->SetSurface(surface, surface->GetTransform(), surface->Radius());
         return *step;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A decoration step that records how it is driven and finishes after a set number of frames.
 
-#include "game/gameplay/DecorationStep.h"
+#include "game/decoration/DecorationStep.h"
 
 namespace Tavi::Testing {
 
