@@ -36,6 +36,13 @@ public:
         return state.instance.Get();
     }
 
+    /// The instance already in use, or null; never creates one and stays quiet while the game
+    /// quits, so reports written at exit (the state dump) still see the values in force.
+    static T* Existing() {
+        Engine::World* world = Engine::World::CurrentOrNull();
+        return world ? world->StateOf<State>().instance.Get() : nullptr;
+    }
+
 protected:
     // Final: a service that needs teardown work must not lose the shutdown rule.
     void OnDestroy() final { MarkShuttingDown(); }

@@ -162,7 +162,7 @@ void Config::Awake() {
     adAppKey = std::string(DefaultAdAppKey());
     // The values the game reads: those of the instance the accessor hands out.
     dumpId = Engine::StateDump::Register("config", [] {
-        const Config* config = Config::Instance();
+        const Config* config = Config::Existing();
         return config ? config->DumpState() : nlohmann::ordered_json::object();
     });
 }

@@ -75,6 +75,41 @@ TEST(HeadlessRun, BootsThroughTheBootSceneAndDumpsItsState) {
               std::vector<std::string>{"error: attribution media source: Organic"});
 }
 
+TEST(HeadlessRun, ARunTheBotEndsDumpsTheRemoteValuesInForce) {
+    Testing::TempFolder data;
+    const auto dump = data / "state.json";
+    const auto remote = data / "remote.json";
+    // Remote services hand values over as text.
+    std::ofstream(remote) << R"({"games_for_interstitial":"5","banner_enabled":"false"})";
+    ASSERT_EQ(RunGame({"--headless",
+                       "--fixed-dt",
+                       "0.2",
+                       "--width",
+                       "108",
+                       "--height",
+                       "192",
+                       "--seed",
+                       "7",
+                       "--data-dir",
+                       data.Path().string(),
+                       "--remote-config",
+                       remote.string(),
+                       "--autoplay",
+                       "perfect",
+                       "--levels",
+                       "1",
+                       "--frames",
+                       "600",
+                       "--dump-state",
+                       dump.string()}),
+              0);
+    const nlohmann::json state = ReadJson(dump);
+    ASSERT_TRUE(state.is_object());
+    ASSERT_EQ(state["levels"].size(), 1u);
+    EXPECT_EQ(state["config"]["GamesForInterstitial"], 5);
+    EXPECT_EQ(state["config"]["BannerEnabled"], false);
+}
+
 TEST(HeadlessRun, ScreenshotsAreWrittenAtTheAskedFrames) {
     Testing::TempFolder data;
     const auto shot = data / "shot.png";
