@@ -3,7 +3,6 @@
 #include <sndfile.h>
 
 #include <string>
-#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -12,22 +11,6 @@ namespace {
 
 // Ten minutes of stereo at 48 kHz; anything longer is not a game sound.
 constexpr sf_count_t MAX_FRAMES = 48000LL * 60 * 10;
-
-// Resource paths are relative and never climb out of the assets folder.
-bool IsSafeResourcePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
-        return false;
-    for (const auto& part : std::filesystem::path(path)) {
-        if (part == "..")
-            return false;
-    }
-    return true;
-}
-
-bool IsFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 struct SoundFile {
     SF_INFO info{};  // before handle: sf_open fills it
@@ -81,32 +64,6 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     samples.resize(static_cast<std::size_t>(read * info.channels));
     return std::make_shared<AudioClip>(file.stem().string(), info.samplerate, info.channels,
                                        std::move(samples));
-}
-
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& assetsDir,
-                                           std::string_view resourcePath) {
-    if (!IsSafeResourcePath(resourcePath))
-        return nullptr;
-    const std::filesystem::path base = assetsDir / std::filesystem::path(resourcePath);
-    std::filesystem::path found;
-    if (base.has_extension() && IsFile(base)) {
-        found = base;
-    } else {
-        for (std::string_view ext : EXTENSIONS) {
-            std::filesystem::path candidate = base;
-            candidate += ext;
-            if (IsFile(candidate)) {
-                found = candidate;
-                break;
-            }
-        }
-    }
-    if (found.empty())
-        return nullptr;
-    auto clip = LoadFile(found);
-    if (clip)
-        clip->SetResourcePath(std::string(resourcePath));
-    return clip;
 }
 
 }  // namespace Engine

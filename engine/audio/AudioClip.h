@@ -1,12 +1,11 @@
 #pragma once
-// A sound in memory: 16-bit samples, mono or stereo, loaded from a WAV or OGG file below the
-// assets folder by resource path ("Audio/success").
+// A sound in memory: 16-bit samples, mono or stereo, read from a WAV or OGG file. Clips of the
+// game are resources ("Audio/success"), loaded through Resources.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Resource.h"
@@ -15,9 +14,6 @@ namespace Engine {
 
 class AudioClip : public Resource {
 public:
-    /// Extensions tried, in order, for a resource path without one.
-    static constexpr std::string_view EXTENSIONS[] = {".wav", ".ogg"};
-
     /// Interleaved samples; `channels` is 1 or 2 and `frequency` positive.
     AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples);
 
@@ -29,10 +25,6 @@ public:
     float Length() const;
     const std::vector<std::int16_t>& Samples() const { return samples_; }
 
-    /// The clip of `resourcePath` below `assetsDir`; null when there is no such file, or (with a
-    /// warning) when it cannot be read.
-    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& assetsDir,
-                                           std::string_view resourcePath);
     /// Null, with a warning, when the file is missing or not a sound libsndfile reads.
     static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
 

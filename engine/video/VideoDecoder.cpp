@@ -21,31 +21,15 @@ constexpr const char* ALLOWED_FORMATS = "mov,mp4,avi,matroska,webm,ivf";
 // Packets read while looking for one picture before the file counts as broken.
 constexpr int MAX_PACKETS_PER_FRAME = 4096;
 
-struct FormatCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
 }  // namespace
 
 struct VideoDecoder::State {
-    std::unique_ptr<AVFormatContext, FormatCloser> format;
-    std::unique_ptr<AVCodecContext, CodecFreer> codec;
-    std::unique_ptr<AVFrame, FrameFreer> picture{av_frame_alloc()};
-    std::unique_ptr<AVFrame, FrameFreer> rgba{av_frame_alloc()};
-    std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-    std::unique_ptr<SwsContext, ScalerFreer> scaler;
+    Ffmpeg::InputFormat format;
+    Ffmpeg::CodecContext codec;
+    Ffmpeg::Frame picture = Ffmpeg::MakeFrame();
+    Ffmpeg::Frame rgba = Ffmpeg::MakeFrame();
+    Ffmpeg::Packet packet = Ffmpeg::MakePacket();
+    Ffmpeg::Scaler scaler;
     int stream = -1;
     int width = 0;
     int height = 0;

@@ -18,34 +18,14 @@ namespace {
 
 constexpr std::size_t STAGING_PADDING = 64;
 
-struct OutputFreer {
-    void operator()(AVFormatContext* c) const {
-        if (c->pb && !(c->oformat->flags & AVFMT_NOFILE))
-            avio_closep(&c->pb);
-        avformat_free_context(c);
-    }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
 }  // namespace
 
 struct VideoWriter::State {
-    std::unique_ptr<AVFormatContext, OutputFreer> output;
-    std::unique_ptr<AVCodecContext, CodecFreer> codec;
-    std::unique_ptr<AVFrame, FrameFreer> picture{av_frame_alloc()};
-    std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-    std::unique_ptr<SwsContext, ScalerFreer> scaler;
+    Ffmpeg::OutputFormat output;
+    Ffmpeg::CodecContext codec;
+    Ffmpeg::Frame picture = Ffmpeg::MakeFrame();
+    Ffmpeg::Packet packet = Ffmpeg::MakePacket();
+    Ffmpeg::Scaler scaler;
     AVStream* stream = nullptr;
     std::vector<std::uint8_t> staging;
     int frames = 0;

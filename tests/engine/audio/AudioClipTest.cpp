@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Log.h"
+#include "engine/serialize/Resources.h"
 #include "tests/engine/audio/AudioTestTools.h"
 
 using namespace Engine;
@@ -20,15 +22,26 @@ protected:
                ("frosting-clips-" + std::to_string(::getpid()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
+        RegisterAudioComponents();
+        previousRoot = Resources::Root();
+        Resources::SetRoot(root);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    void TearDown() override {
+        Resources::SetRoot(previousRoot);
+        std::filesystem::remove_all(root);
+    }
+
+    static std::shared_ptr<AudioClip> Load(std::string_view path) {
+        return Resources::Load<AudioClip>(path);
+    }
 
     std::filesystem::path root;
+    std::filesystem::path previousRoot;
 };
 
 TEST_F(AudioClipTest, LoadsAWavByResourcePathWithItsLength) {
     WriteWav(root / "Audio" / "beep.wav", 2, 22050, std::vector<std::int16_t>(2 * 11025, 100));
-    const auto clip = AudioClip::Load(root, "Audio/beep");
+    const auto clip = Load("Audio/beep");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Name(), "beep");
     EXPECT_EQ(clip->ResourcePath(), "Audio/beep");
@@ -37,17 +50,16 @@ TEST_F(AudioClipTest, LoadsAWavByResourcePathWithItsLength) {
     EXPECT_EQ(clip->FrameCount(), 11025u);
     EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
     EXPECT_EQ(clip->Samples()[7], 100);
-    EXPECT_TRUE(AudioClip::Load(root, "Audio/beep.wav"));
+    EXPECT_TRUE(Load("Audio/beep.wav"));
 }
 
-TEST_F(AudioClipTest, MissingOrUnsafePathsGiveNothingQuietly) {
-    LogCapture log;
+TEST_F(AudioClipTest, MissingOrUnsafePathsGiveNothingWithAWarningEach) {
     WriteWav(root / "secret.wav", 1, 8000, std::vector<std::int16_t>(80));
-    EXPECT_FALSE(AudioClip::Load(root / "Audio", "missing"));
-    EXPECT_FALSE(AudioClip::Load(root / "Audio", "../secret"));
-    EXPECT_FALSE(AudioClip::Load(root, "/secret"));
-    EXPECT_FALSE(AudioClip::Load(root, ""));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    Resources::SetRoot(root / "Audio");
+    LogCapture log;
+    for (const char* path : {"missing", "../secret", "/secret", ""})
+        EXPECT_FALSE(Load(path)) << path;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4u);
 }
 
 TEST_F(AudioClipTest, UnreadableFilesWarnAndGiveNothing) {
@@ -55,8 +67,8 @@ TEST_F(AudioClipTest, UnreadableFilesWarnAndGiveNothing) {
     std::ofstream(root / "Audio" / "noise.wav") << "RIFF but not really a sound";
     WriteWav(root / "Audio" / "surround.wav", 3, 8000, std::vector<std::int16_t>(300));
     LogCapture log;
-    EXPECT_FALSE(AudioClip::Load(root, "Audio/noise"));
-    EXPECT_FALSE(AudioClip::Load(root, "Audio/surround"));
+    EXPECT_FALSE(Load("Audio/noise"));
+    EXPECT_FALSE(Load("Audio/surround"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
 }
 

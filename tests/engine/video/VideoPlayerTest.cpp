@@ -9,7 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture2D.h"
+#include "engine/serialize/Resources.h"
 #include "engine/video/VideoClip.h"
+#include "engine/video/VideoComponents.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace {
@@ -220,12 +222,18 @@ TEST_F(VideoPlayerTest, ClipResourceFoundByPathWithoutExtension) {
     const auto assets = folder.Path() / "assets";
     std::filesystem::create_directories(assets / "XPromo" / "Mini");
     std::filesystem::copy_file(clipFile, assets / "XPromo" / "Mini" / "cake.mp4");
-    auto clip = Engine::VideoClip::Load(assets, "XPromo/Mini/cake");
+    Engine::RegisterVideoComponents();
+    const auto previousRoot = Engine::Resources::Root();
+    Engine::Resources::SetRoot(assets);
+    auto clip = Engine::Resources::Load<Engine::VideoClip>("XPromo/Mini/cake");
+    {
+        Engine::LogCapture capture;
+        for (const char* outside : {"XPromo/Mini/missing", "../promo", "/etc/passwd"})
+            EXPECT_FALSE(Engine::Resources::Load<Engine::VideoClip>(outside)) << outside;
+    }
+    Engine::Resources::SetRoot(previousRoot);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->ResourcePath(), "XPromo/Mini/cake");
-    EXPECT_FALSE(Engine::VideoClip::Load(assets, "XPromo/Mini/missing"));
-    EXPECT_FALSE(Engine::VideoClip::Load(assets, "../promo"));
-    EXPECT_FALSE(Engine::VideoClip::Load(assets, "/etc/passwd"));
 
     player->SetClip(clip);
     EXPECT_TRUE(player->Url().empty());
