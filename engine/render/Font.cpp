@@ -2,28 +2,80 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SystemFonts.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FontFace.h"
+#include "engine/serialize/Resources.h"
 
 namespace Engine {
 namespace {
-constexpr const char* kPrimaryFaces[] = {
-    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+
+// The face the game's text is set in, shipped with the game.
+constexpr const char* UI_FONT = "Fonts/NotoSans-Regular";
+const std::vector<std::string> FONT_EXTENSIONS = {"ttf", "otf"};
+
+// One character of every script the game's languages are written in beyond what the shipped
+// face has (Latin, Greek, Cyrillic), with a language written in it so that a face made for
+// the script beats one that merely holds the character; and the symbols of the UI.
+struct ScriptSample {
+    char32_t character;
+    std::string_view language;
 };
-constexpr const char* kFallbackFaces[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansArmenian-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansGeorgian-Regular.ttf",
-    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf",
+constexpr ScriptSample SCRIPT_SAMPLES[] = {
+    {0x0627, "ar"},     // Arabic
+    {0x05D0, "he"},     // Hebrew
+    {0x0E01, "th"},     // Thai
+    {0x0915, "hi"},     // Devanagari
+    {0x0995, "bn"},     // Bengali
+    {0x0B95, "ta"},     // Tamil
+    {0x0531, "hy"},     // Armenian
+    {0x10D0, "ka"},     // Georgian
+    {0x70B9, "zh-cn"},  // CJK ideographs
+    {0x3042, "ja"},     // Hiragana
+    {0x30A2, "ja"},     // Katakana
+    {0xAC00, "ko"},     // Hangul
+    {0x2605, ""},       // symbols: star
+    {0x2713, ""},       // symbols: check mark
 };
+
+std::shared_ptr<FontFace> ShippedFace() {
+    if (const std::optional<ResourceFile> file = Resources::FindFile(UI_FONT, FONT_EXTENSIONS)) {
+        if (auto face = FontFace::Load(file->file.string()))
+            return face;
+    }
+    Log::Warning(std::string("Font: ") + UI_FONT +
+                 " is missing from the assets folder; using an installed face");
+    if (const auto file = SystemFonts::FileWithGlyph(U'A', "en"))
+        return FontFace::Load(file->string());
+    Log::Warning("Font: no installed face either; text stays invisible");
+    return nullptr;
+}
+
+bool Covers(const Font& font, char32_t character) {
+    return std::any_of(font.Faces().begin(), font.Faces().end(),
+                       [character](const auto& face) { return face->HasGlyph(character); });
+}
+
+bool Holds(const Font& font, const std::filesystem::path& file) {
+    return std::any_of(font.Faces().begin(), font.Faces().end(),
+                       [&file](const auto& face) { return face->Path() == file.string(); });
+}
+
+void AddSystemFallbacks(Font& font) {
+    for (const ScriptSample& sample : SCRIPT_SAMPLES) {
+        if (Covers(font, sample.character))
+            continue;
+        const std::optional<std::filesystem::path> file =
+            SystemFonts::FileWithGlyph(sample.character, sample.language);
+        if (file && !Holds(font, *file))
+            font.AddFallback(FontFace::Load(file->string()));
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
@@ -38,26 +90,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = [] {
         std::vector<std::shared_ptr<FontFace>> faces;
-        for (const char* path : kPrimaryFaces) {
-            if (std::filesystem::exists(path)) {
-                if (auto face = FontFace::Load(path)) {
-                    faces.push_back(face);
-                    break;
-                }
-            }
-        }
-        if (faces.empty())
-            Log::Warning("Font: no text face installed (fonts-noto-core or fonts-dejavu-core)");
+        if (auto shipped = ShippedFace())
+            faces.push_back(std::move(shipped));
         auto result = std::make_shared<Font>(std::move(faces));
-        for (const char* path : kFallbackFaces) {
-            const bool present = std::filesystem::exists(path);
-            const bool taken = std::any_of(result->Faces().begin(), result->Faces().end(),
-                                           [&](const auto& f) { return f->Path() == path; });
-            if (present && !taken) {
-                if (auto face = FontFace::Load(path))
-                    result->AddFallback(face);
-            }
-        }
+        AddSystemFallbacks(*result);
         return result;
     }();
     return font;

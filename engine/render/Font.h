@@ -18,8 +18,8 @@ class Font : public Resource {
 public:
     /// Null (with a warning) when the file cannot be read as a font.
     static std::shared_ptr<Font> Load(const std::string& path);
-    /// The game's text face (Noto Sans, else DejaVu Sans) with fallbacks for Arabic, Hebrew,
-    /// Thai, Devanagari, Armenian, Georgian, CJK and symbols, as installed on the system.
+    /// The game's text face, shipped as "Fonts/NotoSans-Regular" in the assets folder, with
+    /// installed faces (found by fontconfig) for the scripts and symbols it lacks.
     static std::shared_ptr<Font> Default();
 
     explicit Font(std::vector<std::shared_ptr<FontFace>> faces);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -41,11 +43,16 @@ TEST(Utf8Test, DecodesAndReplacesBrokenSequences) {
         EXPECT_EQ(Utf8::Decode(c.text), c.expected) << c.text;
 }
 
-TEST(FontTest, DefaultFontFallsBackForScriptsItLacks) {
+TEST(FontTest, DefaultFontIsTheShippedOneAndFallsBackForScriptsItLacks) {
     auto font = Font::Default();
     ASSERT_FALSE(font->Faces().empty());
+    EXPECT_EQ(std::filesystem::path(font->Faces()[0]->Path()),
+              std::filesystem::path(FROSTING_ASSETS_DIR) / "Fonts" / "NotoSans-Regular.ttf");
     EXPECT_EQ(font->FaceFor(U'A'), 0);
-    for (char32_t c : {char32_t(0x0E01) /* Thai */, char32_t(0x05D0) /* Hebrew */}) {
+    // The fonts scripts/install-deps installs cover all of these.
+    for (char32_t c : {char32_t(0x0E01) /* Thai */, char32_t(0x05D0) /* Hebrew */,
+                       char32_t(0x0627) /* Arabic */, char32_t(0x0915) /* Devanagari */,
+                       char32_t(0x4E00) /* CJK */, char32_t(0xAC00) /* Hangul */}) {
         const int face = font->FaceFor(c);
         EXPECT_GT(face, 0) << static_cast<int>(c);
         EXPECT_TRUE(font->Faces()[static_cast<std::size_t>(face)]->HasGlyph(c));
