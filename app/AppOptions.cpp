@@ -1,22 +1,8 @@
-#include "engine/platform/AppOptions.h"
+#include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
 
-namespace Engine {
-
-namespace {
-AppOptions& ActiveOptions() {
-    static AppOptions options;
-    return options;
-}
-}  // namespace
-
-const AppOptions& AppOptions::Active() {
-    return ActiveOptions();
-}
-void AppOptions::SetActive(const AppOptions& options) {
-    ActiveOptions() = options;
-}
+namespace Frosting {
 
 std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     CLI::App app{"Frosting, a cake-decorating game", "frosting"};
@@ -59,7 +45,8 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     optionalNumber("--ad-failure-rate", out.adFailureRate, 1.0, "Share of test ad shows that fail");
     optionalNumber("--ad-auto-close", out.adAutoClose, 600.0,
                    "Full-screen test ads close themselves after S seconds");
-    app.add_option("--assets", out.assetsDir, "Folder of the authored content");
+    app.add_option("--assets", out.assetsDir,
+                   "Folder of the authored content (default: found beside the game)");
     app.add_option("--installed-app", out.installedApps,
                    "Package name of an app the device has (repeatable)")
         ->allow_extra_args(false);
@@ -75,4 +62,4 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     return std::nullopt;
 }
 
-}  // namespace Engine
+}  // namespace Frosting

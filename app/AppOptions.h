@@ -1,13 +1,13 @@
 #pragma once
-// The command line of the game binary. Every automation option of the game lives here so
-// that one parser knows them all.
+// The command line of the game binary. Every option lives here so that one parser knows them
+// all; the application hands each layer the few it uses.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Frosting {
 
 struct AppOptions {
     bool headless = false;
@@ -37,6 +37,8 @@ struct AppOptions {
     std::optional<double> adFailureRate;
     /// Full-screen test ads close themselves after this many seconds (unattended runs).
     std::optional<double> adAutoClose;
+    /// Empty: the assets folder found beside the executable, in the install prefix or in
+    /// the source tree.
     std::string assetsDir;
     /// Package names of the other apps this device is taken to have.
     std::vector<std::string> installedApps;
@@ -46,11 +48,6 @@ struct AppOptions {
 
     /// Parses argv; on --help or an error, returns the exit code to leave with.
     static std::optional<int> Parse(int argc, char** argv, AppOptions& out);
-
-    /// The options the running game was started with (defaults in tests); the bot, the
-    /// state dump and the services read them here.
-    static const AppOptions& Active();
-    static void SetActive(const AppOptions& options);
 };
 
-}  // namespace Engine
+}  // namespace Frosting

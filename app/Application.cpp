@@ -13,12 +13,15 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/AssetsFolder.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/ExecutableFolder.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GraphicsContext.h"
 #include "engine/platform/HeadlessContext.h"
 #include "engine/platform/InstalledApps.h"
 #include "engine/platform/SdlWindowContext.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WebClient.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderSystem.h"
@@ -31,14 +34,17 @@
 #include "engine/video/VideoComponents.h"
 #include "game/audio/SoundComponents.h"
 #include "game/economy/EconomyComponents.h"
+#include "game/framework/Autoplay.h"
 #include "game/framework/FrameworkComponents.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/GameplayComponents.h"
+#include "game/geometry/NativeGeometry.h"
 #include "game/render/CakeComponents.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/tools/piping/PipingComponents.h"
+#include "sdk/LocalAds.h"
 #include "sdk/Services.h"
 
 namespace Frosting {
@@ -48,6 +54,8 @@ using namespace Engine;
 constexpr const char* BOOT_SCENE = "GameManager";
 // What the attribution service reports for an install that no campaign brought.
 constexpr const char* ORGANIC_INSTALL = R"({"network":"Organic"})";
+// Every assets folder has the boot scene.
+constexpr const char* ASSETS_MARKER = "Scenes/GameManager.json";
 
 std::string RemoteConfigSource(const AppOptions& options) {
     if (!options.remoteConfig.empty())
@@ -61,10 +69,44 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     if (!options_.screenshotPath.empty() && options_.screenshotAt.empty()) {
         options_.screenshotAt.push_back(options_.frames > 0 ? options_.frames - 1 : 0);
     }
-    AppOptions::SetActive(options_);
+    HandOptionsToLayers();
 }
 
 Application::~Application() = default;
+
+void Application::HandOptionsToLayers() const {
+    SystemLanguage::SetChoice(options_.language);
+    InstalledApps::Set(options_.installedApps);
+    Sdk::LocalAds::SetLaunchOptions({.loadDelaySeconds = options_.adLoadDelay,
+                                     .fillRate = options_.adFillRate,
+                                     .showFailureRate = options_.adFailureRate,
+                                     .autoCloseSeconds = options_.adAutoClose},
+                                    options_.seed);
+    Tavi::Autoplay::SetCommandLine(options_.autoplay, options_.levels);
+}
+
+bool Application::UseAssetsFolder() const {
+    if (!options_.assetsDir.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(
+                std::filesystem::path(options_.assetsDir) / ASSETS_MARKER, error)) {
+            Log::Warning("frosting: --assets " + options_.assetsDir + " has no " + ASSETS_MARKER +
+                         "; is it an assets folder?");
+        }
+        Resources::SetRoot(options_.assetsDir);
+        return true;
+    }
+    const std::optional<std::filesystem::path> found =
+        AssetsFolder::Find(ExecutableFolder(), ASSETS_MARKER);
+    if (!found) {
+        Log::Error(
+            "frosting: no assets folder beside the game, in ../share/frosting or in a "
+            "source tree; name one with --assets DIR");
+        return false;
+    }
+    Resources::SetRoot(*found);
+    return true;
+}
 
 bool Application::OpenContext() {
     if (options_.headless) {
@@ -111,6 +153,16 @@ void Application::ConfigureServices(World& world) {
     const std::filesystem::path data = DataFolder::Path();
     services.analytics->Journal().SetFile(data / "analytics.jsonl");
     services.social->Journal().SetFile(data / "social.jsonl");
+}
+
+void Application::RegisterFilesDump() {
+    // Which copy of the game's files the run used: a moved or installed game must not reach
+    // back into the build.
+    StateDump::Register("files", [] {
+        return nlohmann::ordered_json{
+            {"assetsFolder", Resources::Root().string()},
+            {"nativeGeometry", Tavi::NativeGeometry::Instance().LibraryPath()}};
+    });
 }
 
 void Application::Boot(World& world) {
@@ -176,10 +228,7 @@ bool Application::RunFrames(World& world) {
 int Application::Run() {
     if (!options_.dataDir.empty())
         DataFolder::SetPath(options_.dataDir);
-    if (!options_.assetsDir.empty())
-        Resources::SetRoot(options_.assetsDir);
-    InstalledApps::Set(options_.installedApps);
-    if (!OpenContext())
+    if (!UseAssetsFolder() || !OpenContext())
         return 1;
     UpdateScreen();
     Random::InitState(options_.seed);
@@ -193,6 +242,7 @@ int Application::Run() {
         RenderSystem::Install(world);
         InstallSceneFiles(world);
         RegisterSceneDump();
+        RegisterFilesDump();
         RegisterContent();
         ConfigureServices(world);
         Boot(world);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/platform/AppOptions.h"
+#include "app/AppOptions.h"
 
 namespace Engine {
 class GraphicsContext;
@@ -16,17 +16,20 @@ namespace Frosting {
 
 class Application {
 public:
-    explicit Application(Engine::AppOptions options);
+    explicit Application(AppOptions options);
     ~Application();
 
     /// The process exit code.
     int Run();
 
 private:
+    void HandOptionsToLayers() const;
+    bool UseAssetsFolder() const;
     bool OpenContext();
     void UpdateScreen();
     void ConfigureServices(Engine::World& world);
     static void RegisterContent();
+    static void RegisterFilesDump();
     static void Boot(Engine::World& world);
     bool RunFrames(Engine::World& world);
     /// A missing or unreadable script fails the run (after a warning).
@@ -34,7 +37,7 @@ private:
     bool IsScreenshotFrame(std::uint64_t frame) const;
     bool SaveSeriesShot(std::uint64_t frame) const;
 
-    Engine::AppOptions options_;
+    AppOptions options_;
     std::unique_ptr<Engine::GraphicsContext> context_;
 };
 

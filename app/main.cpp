@@ -3,8 +3,8 @@
 #include "app/Application.h"
 
 int main(int argc, char** argv) {
-    Engine::AppOptions options;
-    if (auto exitCode = Engine::AppOptions::Parse(argc, argv, options))
+    Frosting::AppOptions options;
+    if (auto exitCode = Frosting::AppOptions::Parse(argc, argv, options))
         return *exitCode;
     return Frosting::Application(std::move(options)).Run();
 }

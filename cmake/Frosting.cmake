@@ -1,13 +1,30 @@
 # Helpers shared by every folder of the project.
 
+# The source tree's assets: the fixture of tests, benchmarks and content tools. The game
+# itself looks for its assets folder where it runs (engine/platform/AssetsFolder.h).
 set(FROSTING_ASSETS_DIR ${CMAKE_SOURCE_DIR}/assets CACHE PATH "Folder of the authored content")
 set(FROSTING_WARNINGS -Wall -Wextra -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # GCC 12 reports std::string concatenation as overlapping memcpy at -O2 (GCC bug 105329).
   list(APPEND FROSTING_WARNINGS -Wno-restrict)
 endif()
-# Shared libraries the game opens by name at run time (the native geometry library).
+# Shared libraries the game opens by name at run time (the native geometry library). The game
+# finds them in ../lib beside its bin folder; tests and benchmarks through their run path.
 set(FROSTING_NATIVE_LIBRARY_DIR ${CMAKE_BINARY_DIR}/lib)
+
+# Test and benchmark binaries start with the source tree's assets as the resource root and
+# open the native libraries of the build folder.
+function(frosting_use_build_content name)
+  if(NOT TARGET frosting_source_assets)
+    add_library(frosting_source_assets OBJECT ${CMAKE_SOURCE_DIR}/tests/support/SourceAssets.cpp)
+    target_compile_options(frosting_source_assets PRIVATE ${FROSTING_WARNINGS})
+    target_compile_definitions(frosting_source_assets PRIVATE
+      FROSTING_ASSETS_DIR="${FROSTING_ASSETS_DIR}")
+    target_link_libraries(frosting_source_assets PUBLIC engine_serialize)
+  endif()
+  target_link_libraries(${name} PRIVATE frosting_source_assets)
+  set_target_properties(${name} PROPERTIES BUILD_RPATH ${FROSTING_NATIVE_LIBRARY_DIR})
+endfunction()
 
 # frosting_library(NAME SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # A static library of our own code; headers are included as "engine/core/Transform.h".
@@ -27,6 +44,7 @@ function(frosting_test name)
   target_compile_options(${name} PRIVATE ${FROSTING_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  frosting_use_build_content(${name})
   target_compile_definitions(${name} PRIVATE FROSTING_ASSETS_DIR="${FROSTING_ASSETS_DIR}"
                                              FROSTING_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${name}
@@ -45,6 +63,7 @@ function(frosting_benchmark name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE FROSTING_ASSETS_DIR="${FROSTING_ASSETS_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  frosting_use_build_content(${name})
 endfunction()
 
 # frosting_fuzzer(NAME SOURCES ... [DEPS ...]) — a libFuzzer binary (clang only).

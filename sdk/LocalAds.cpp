@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/AppOptions.h"
 #include "sdk/Services.h"
 #include "sdk/TestAdOverlay.h"
 
@@ -46,6 +45,16 @@ std::string AdvertiserIdFrom(std::mt19937_64& random) {
     return text;
 }
 
+struct LaunchOptions {
+    LocalAds::Overrides overrides;
+    std::uint64_t seed = 1;
+};
+
+LaunchOptions& Launch() {
+    static LaunchOptions launch;
+    return launch;
+}
+
 template <class... Args, class... Given>
 void Call(const std::function<void(Args...)>& callback, Given&&... args) {
     // A copy: the callback may subscribe afresh while it runs.
@@ -55,6 +64,10 @@ void Call(const std::function<void(Args...)>& callback, Given&&... args) {
 }
 
 }  // namespace
+
+void LocalAds::SetLaunchOptions(Overrides overrides, std::uint64_t seed) {
+    Launch() = {overrides, seed};
+}
 
 LocalAds::LocalAds() : LocalAds(Settings{}, Overrides{}) {
     useCommandLine_ = true;
@@ -90,12 +103,9 @@ void LocalAds::Init(const std::string& appKey) {
         Engine::Log::Warning("test ads: initialised without an app key");
     appKey_ = appKey;
     if (useCommandLine_) {
-        const Engine::AppOptions& options = Engine::AppOptions::Active();
-        overrides_ = {.loadDelaySeconds = options.adLoadDelay,
-                      .fillRate = options.adFillRate,
-                      .showFailureRate = options.adFailureRate,
-                      .autoCloseSeconds = options.adAutoClose};
-        random_.seed(options.seed);
+        const LaunchOptions& launch = Launch();
+        overrides_ = launch.overrides;
+        random_.seed(launch.seed);
     }
     ApplyRemoteSettings();
     ApplyOverrides();

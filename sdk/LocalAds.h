@@ -56,10 +56,13 @@ public:
     static constexpr const char* KEY_SHOW_FAILURE_RATE = "test_ads_show_failure_rate";
     static constexpr const char* KEY_REWARDED_SECONDS = "test_ads_rewarded_seconds";
 
-    /// Overrides and seed from the command line the game runs with, read at Init.
+    /// Overrides and seed from the command line the game runs with (SetLaunchOptions), read
+    /// at Init.
     LocalAds();
     LocalAds(Settings settings, Overrides overrides);
     ~LocalAds() override;
+    /// What the game's command line asks of networks made with the default constructor.
+    static void SetLaunchOptions(Overrides overrides, std::uint64_t seed);
     LocalAds(const LocalAds&) = delete;
     LocalAds& operator=(const LocalAds&) = delete;
 

@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/platform/AppOptions.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HeadlessContext.h"
 #include "engine/render/RenderContent.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/UIComponents.h"
 #include "game/audio/SoundComponents.h"
 #include "game/economy/EconomyComponents.h"
+#include "game/framework/Autoplay.h"
 #include "game/framework/FrameworkComponents.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/gameplay/LevelHistory.h"
@@ -60,9 +60,7 @@ void BM_PipingLevelFrame(benchmark::State& state) {
     Screen::SetSurface({540, 960, context->Dpi(), context->ScreenFramebuffer()});
     Log::SetPrintLevel(LogLevel::Error);
     RegisterContent();
-    AppOptions options;
-    options.autoplay = "perfect";
-    AppOptions::SetActive(options);
+    Tavi::Autoplay::SetCommandLine("perfect", 0);
     const auto data = std::filesystem::temp_directory_path() / "frosting-bench-gameplay";
     std::filesystem::remove_all(data);
     DataFolder::SetPath(data);

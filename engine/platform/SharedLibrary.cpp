@@ -2,29 +2,21 @@
 
 #include <dlfcn.h>
 
-#include <system_error>
+#include <vector>
+
+#include "engine/platform/ExecutableFolder.h"
 
 namespace Engine {
 
 namespace {
-std::filesystem::path ExecutableFolder() {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path{} : executable.parent_path();
-}
-
-std::vector<std::string> Candidates(const std::string& fileName,
-                                    const std::vector<std::filesystem::path>& extraFolders) {
+std::vector<std::string> Candidates(const std::string& fileName) {
     std::vector<std::string> candidates;
     if (const auto folder = ExecutableFolder(); !folder.empty()) {
         for (const auto& sub : {".", "lib", "../lib"}) {
             candidates.push_back((folder / sub / fileName).lexically_normal().string());
         }
     }
-    for (const auto& folder : extraFolders) {
-        candidates.push_back((folder / fileName).string());
-    }
-    // Last, the loader's own search (the app's native library folder on a phone).
+    // Last, the loader's own search.
     candidates.push_back(fileName);
     return candidates;
 }
@@ -34,13 +26,11 @@ void SharedLibrary::Closer::operator()(void* handle) const {
     dlclose(handle);
 }
 
-SharedLibrary SharedLibrary::OpenByName(std::string_view name,
-                                        const std::vector<std::filesystem::path>& extraFolders,
-                                        std::string& error) {
+SharedLibrary SharedLibrary::OpenByName(std::string_view name, std::string& error) {
     const std::string fileName = "lib" + std::string(name) + ".so";
     SharedLibrary library;
     error.clear();
-    for (const std::string& candidate : Candidates(fileName, extraFolders)) {
+    for (const std::string& candidate : Candidates(fileName)) {
         if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             library.handle_.reset(handle);
             library.path_ = candidate;

@@ -1,11 +1,9 @@
 #pragma once
 // A shared library opened at run time by name; closed when the last owner goes.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Engine {
 
@@ -13,11 +11,10 @@ class SharedLibrary {
 public:
     SharedLibrary() = default;
 
-    /// Tries "lib<name>.so" beside the executable, in its lib folders, in `extraFolders`,
-    /// then through the system's own search. `error` says why none opened.
-    static SharedLibrary OpenByName(std::string_view name,
-                                    const std::vector<std::filesystem::path>& extraFolders,
-                                    std::string& error);
+    /// Tries "lib<name>.so" beside the executable, in its lib folders (../lib is an
+    /// installed game's), then through the system's own search (the run path of tests, the
+    /// app's native library folder on a phone). `error` says why none opened.
+    static SharedLibrary OpenByName(std::string_view name, std::string& error);
 
     bool IsOpen() const { return handle_ != nullptr; }
     const std::string& Path() const { return path_; }

@@ -4,12 +4,17 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/platform/AppOptions.h"
 
 namespace Engine {
 namespace {
+
+std::string& Choice() {
+    static std::string choice;
+    return choice;
+}
 
 constexpr std::string_view NAMES[] = {"Afrikaans",
                                       "Arabic",
@@ -140,8 +145,12 @@ std::string SystemLanguage::FromSetting(std::string_view setting) {
     return FromLocale(setting);
 }
 
+void SystemLanguage::SetChoice(std::string setting) {
+    Choice() = std::move(setting);
+}
+
 std::string SystemLanguage::Name() {
-    const std::string& chosen = AppOptions::Active().language;
+    const std::string& chosen = Choice();
     if (!chosen.empty()) {
         const std::string name = FromSetting(chosen);
         if (name != UNKNOWN)

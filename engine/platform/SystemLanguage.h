@@ -14,6 +14,9 @@ public:
     static constexpr std::string_view UNKNOWN = "Unknown";
 
     static std::string Name();
+    /// The language asked for on the command line (a name or a locale); empty: the
+    /// environment's.
+    static void SetChoice(std::string setting);
     /// The language of a POSIX locale ("pt_BR.UTF-8", "zh_TW", "de"); Unknown when unknown.
     /// Plain "zh" is "Chinese", neither simplified nor traditional.
     static std::string FromLocale(std::string_view locale);

@@ -26,7 +26,7 @@ struct LoaderEntry {
 
 struct State {
     std::recursive_mutex mutex;
-    fs::path root = FROSTING_ASSETS_DIR;
+    fs::path root;  // the app or a test chooses it; nothing is found until then
     std::map<std::type_index, LoaderEntry> loaders;
     std::map<std::type_index, std::type_index> aliases;
     std::map<Key, std::shared_ptr<Resource>> cache;
@@ -86,6 +86,9 @@ const LoaderEntry* LoaderFor(State& state, const std::type_info& type) {
 
 std::optional<ResourceFile> FindIn(const fs::path& root, const std::string& path,
                                    const std::vector<std::string>& extensions) {
+    // Without a chosen folder nothing is found, rather than whatever the working folder holds.
+    if (root.empty())
+        return std::nullopt;
     for (const std::string& extension : extensions) {
         const std::string name = path + "." + extension;
         fs::path file = root / name;
@@ -204,10 +207,11 @@ std::vector<std::shared_ptr<Resource>> Resources::LoadAll(std::string_view folde
             return loaded;
         }
         extensions = loader->extensions;
-        directory = state.root / *clean;
+        if (!state.root.empty())
+            directory = state.root / *clean;
     }
     std::error_code error;
-    if (!fs::is_directory(directory, error)) {
+    if (directory.empty() || !fs::is_directory(directory, error)) {
         Log::Warning("Resource folder '" + *clean + "' not found in the assets folder");
         return loaded;
     }

@@ -25,7 +25,8 @@ class Resources {
 public:
     using Loader = std::function<std::shared_ptr<Resource>(const ResourceFile&)>;
 
-    /// The assets folder; the build's assets/ unless the command line says otherwise.
+    /// The assets folder: the one the game found where it runs or the command
+    /// line's; tests choose their own.
     static void SetRoot(std::filesystem::path root);
     static std::filesystem::path Root();
 

@@ -10,7 +10,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/AppOptions.h"
 
 namespace Tavi {
 
@@ -30,6 +29,16 @@ struct Joiners {
 Joiners& Registered() {
     static Joiners joiners;
     return joiners;
+}
+
+struct CommandLine {
+    std::string mode;
+    int levels = 0;
+};
+
+CommandLine& Asked() {
+    static CommandLine asked;
+    return asked;
 }
 
 // Per world: the bots are made at most once, even after an unknown mode was reported.
@@ -56,14 +65,18 @@ std::string_view Autoplay::Name(Mode mode) {
     return "perfect";
 }
 
+void Autoplay::SetCommandLine(std::string mode, int levels) {
+    Asked() = {std::move(mode), levels};
+}
+
 std::optional<Autoplay::Run> Autoplay::Requested() {
-    const Engine::AppOptions& options = Engine::AppOptions::Active();
-    if (options.autoplay.empty())
+    const CommandLine& asked = Asked();
+    if (asked.mode.empty())
         return std::nullopt;
-    const std::optional<Mode> mode = Parse(options.autoplay);
+    const std::optional<Mode> mode = Parse(asked.mode);
     if (!mode)
         return std::nullopt;
-    return Run{.mode = *mode, .levels = std::max(options.levels, 0)};
+    return Run{.mode = *mode, .levels = std::max(asked.levels, 0)};
 }
 
 void Autoplay::Register(const std::string& name, Joiner joiner) {
@@ -80,7 +93,7 @@ Engine::SceneObject* Autoplay::Start() {
     if (slot.started)
         return slot.bots.Get();
     slot.started = true;
-    const std::string& asked = Engine::AppOptions::Active().autoplay;
+    const std::string& asked = Asked().mode;
     const std::optional<Run> run = Requested();
     if (!run) {
         if (!asked.empty())

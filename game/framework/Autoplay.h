@@ -33,8 +33,10 @@ public:
 
     static std::optional<Mode> Parse(std::string_view name);
     static std::string_view Name(Mode mode);
-    /// What the running game's options ask for: nothing without --autoplay, and nothing (with
-    /// one warning) for a mode no bot knows.
+    /// The command line's --autoplay (empty: no bot) and --levels, handed in by the app.
+    static void SetCommandLine(std::string mode, int levels);
+    /// What the command line asks for: nothing without --autoplay, and nothing (with one
+    /// warning) for a mode no bot knows.
     static std::optional<Run> Requested();
 
     /// Every run played by a bot gets this one (by name: registering twice keeps one).

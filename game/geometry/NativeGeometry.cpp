@@ -13,8 +13,7 @@ NativeGeometry& NativeGeometry::Instance() {
 }
 
 NativeGeometry::NativeGeometry()
-    : library_(Engine::SharedLibrary::OpenByName(kLibraryName, {FROSTING_NATIVE_LIBRARY_DIR},
-                                                 loadError_)) {
+    : library_(Engine::SharedLibrary::OpenByName(kLibraryName, loadError_)) {
     setSpacing_ = library_.Find<decltype(setSpacing_)>("setSpacing");
     makePolyline_ = library_.Find<decltype(makePolyline_)>("makePolyline");
     getPolyline_ = library_.Find<decltype(getPolyline_)>("getPolyline");

@@ -24,6 +24,8 @@ public:
     /// a no-op and polylines come back empty.
     bool IsLoaded() const;
     const std::string& LoadError() const { return loadError_; }
+    /// The file the library was opened from; empty when it is not loaded.
+    const std::string& LibraryPath() const { return library_.Path(); }
 
     void SetSpacing(double spacing) const;
     /// Flattens the outline (points and commands paired up to the shorter of the two),

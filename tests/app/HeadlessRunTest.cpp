@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -18,10 +19,11 @@ extern char** environ;
 
 namespace {
 
-// Runs the game binary with the arguments and returns its exit code; what it writes to
-// stderr (its log) goes to `log` when one is given.
-int RunGame(std::vector<std::string> args, const std::filesystem::path& log = {}) {
-    args.insert(args.begin(), FROSTING_BINARY);
+// Runs a program with the arguments and returns its exit code; what it writes to stderr (its
+// log) goes to `log` when one is given.
+int RunProgram(const std::string& program, std::vector<std::string> args,
+               const std::filesystem::path& log = {}) {
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -32,13 +34,17 @@ int RunGame(std::vector<std::string> args, const std::filesystem::path& log = {}
         posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, FROSTING_BINARY, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunGame(std::vector<std::string> args, const std::filesystem::path& log = {}) {
+    return RunProgram(FROSTING_BINARY, std::move(args), log);
 }
 
 std::vector<std::string> LinesStartingWith(const std::filesystem::path& path,
@@ -332,6 +338,102 @@ TEST(HeadlessRun, ThePerfectBotPlaysTwentyFiveLevelsInARow) {
     EXPECT_NE(std::find(events.begin(), events.end(), "rate_show_dialog"), events.end());
     for (const std::string& event : events)
         EXPECT_EQ(event.rfind("rate_select", 0), std::string::npos) << "the bot rated: " << event;
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of every Text component in the dumped scenes.
+std::vector<std::string> DumpedTexts(const nlohmann::json& node) {
+    std::vector<std::string> texts;
+    if (node.is_object()) {
+        if (const auto text = node.find("text"); text != node.end() && text->is_string())
+            texts.push_back(*text);
+        for (const auto& [key, value] : node.items()) {
+            for (std::string& text : DumpedTexts(value))
+                texts.push_back(std::move(text));
+        }
+    } else if (node.is_array()) {
+        for (const auto& value : node) {
+            for (std::string& text : DumpedTexts(value))
+                texts.push_back(std::move(text));
+        }
+    }
+    return texts;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+void ReplaceInFile(const std::filesystem::path& file, const std::string& from,
+                   const std::string& to) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::vector<std::string> BootArgs(const Testing::TempFolder& data,
+                                  const std::filesystem::path& dump) {
+    return {"--headless",         "--frames",     "120",        "--fixed-dt",
+            "0.016667",           "--language",   "English",    "--data-dir",
+            data.Path().string(), "--dump-state", dump.string()};
+}
+
+TEST(HeadlessRun, AnEditedCopyOfTheAssetsIsWhatTheGameReads) {
+    Testing::TempFolder data;
+    const auto copy = data / "assets";
+    std::filesystem::copy(FROSTING_ASSETS_DIR, copy, std::filesystem::copy_options::recursive);
+    ReplaceInFile(copy / "Localization.csv", ",Tap to play,", ",Tap to bake,");
+    const auto dump = data / "state.json";
+    std::vector<std::string> args = BootArgs(data, dump);
+    args.insert(args.end(), {"--assets", copy.string()});
+    ASSERT_EQ(RunGame(args), 0);
+    const nlohmann::json state = ReadJson(dump);
+    EXPECT_EQ(state["files"]["assetsFolder"], copy.string());
+    const std::vector<std::string> texts = DumpedTexts(state["scenes"]);
+    EXPECT_TRUE(Contains(texts, "Tap to bake"));
+    EXPECT_FALSE(Contains(texts, "Tap to play"));
+}
+
+TEST(HeadlessRun, AGameThatFindsNoAssetsStopsAtOnce) {
+    // A lone copy of the binary: nothing beside it, no install prefix, no source tree above.
+    Testing::TempFolder lone;
+    const auto binary = lone / "frosting";
+    std::filesystem::copy_file(FROSTING_BINARY, binary);
+    Testing::TempFolder data;
+    const auto dump = data / "state.json";
+    EXPECT_EQ(RunProgram(binary.string(), BootArgs(data, dump)), 1);
+    EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+TEST(HeadlessRun, AnInstalledGameRunsOnItsOwnFiles) {
+    Testing::TempFolder prefix;
+    ASSERT_EQ(RunProgram(FROSTING_CMAKE,
+                         {"--install", FROSTING_BUILD_DIR, "--prefix", prefix.Path().string()}),
+              0);
+    const auto installed = prefix / "bin/frosting";
+    ASSERT_TRUE(std::filesystem::exists(prefix / "lib/libgeometry.so"));
+    Testing::TempFolder data;
+    const auto dump = data / "state.json";
+    const auto log = data / "log.txt";
+    ASSERT_EQ(RunProgram(installed.string(), BootArgs(data, dump), log), 0);
+    const nlohmann::json state = ReadJson(dump);
+    EXPECT_EQ(state["files"]["assetsFolder"], (prefix / "share/frosting").string());
+    EXPECT_EQ(state["files"]["nativeGeometry"], (prefix / "lib/libgeometry.so").string());
+    // As from the build: only the attribution's diagnostic, and nothing missing.
+    EXPECT_EQ(LinesStartingWith(log, "error:"),
+              std::vector<std::string>{"error: attribution media source: Organic"});
+    for (const std::string& warning : LinesStartingWith(log, "warning:")) {
+        EXPECT_EQ(warning.find("not found"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("missing"), std::string::npos) << warning;
+    }
+    EXPECT_TRUE(Contains(DumpedTexts(state["scenes"]), "Tap to play"));
 }
 
 }  // namespace

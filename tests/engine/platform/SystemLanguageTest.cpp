@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/AppOptions.h"
 #include "engine/platform/SystemLanguage.h"
 
 using Engine::SystemLanguage;
@@ -69,19 +68,15 @@ TEST(SystemLanguage, TheEnvironmentGivesTheLanguageInItsOrderOfPrecedence) {
 TEST(SystemLanguage, TheCommandLineWinsAndABadOneIsIgnoredWithAWarning) {
     ScopedVariable all("LC_ALL", nullptr);
     ScopedVariable lang("LANG", "es_ES.UTF-8");
-    Engine::AppOptions options;
-    options.language = "korean";
-    Engine::AppOptions::SetActive(options);
+    SystemLanguage::SetChoice("korean");
     EXPECT_EQ(SystemLanguage::Name(), "Korean");
-    options.language = "th_TH";
-    Engine::AppOptions::SetActive(options);
+    SystemLanguage::SetChoice("th_TH");
     EXPECT_EQ(SystemLanguage::Name(), "Thai");
-    options.language = "Klingon";
-    Engine::AppOptions::SetActive(options);
+    SystemLanguage::SetChoice("Klingon");
     Engine::LogCapture capture;
     EXPECT_EQ(SystemLanguage::Name(), "Spanish");
     EXPECT_EQ(capture.CountContaining(Engine::LogLevel::Warning, "Klingon"), 1u);
-    Engine::AppOptions::SetActive({});
+    SystemLanguage::SetChoice({});
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "SerializeFixture.h"
 #include "engine/core/Log.h"
 #include "engine/serialize/Template.h"
 #include "engine/serialize/TextAsset.h"
+#include "tests/support/TempFolder.h"
 
 namespace SerializeTest {
 namespace {
@@ -34,6 +38,21 @@ TEST_F(SerializeFixture, LoadAllGivesTheFolderEntriesOfThatTypeSortedByName) {
     EXPECT_EQ(PathsOf(texts), (std::vector<std::string>{"Presets/10", "Presets/2", "Presets/a",
                                                         "Presets/b", "Presets/notes"}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+TEST_F(SerializeFixture, WithoutAChosenFolderTheWorkingFolderIsNotSearched) {
+    Testing::TempFolder working;
+    std::filesystem::create_directories(working / "Notes");
+    std::ofstream(working / "Notes" / "todo.txt") << "icing";
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(working.Path());
+    Resources::SetRoot({});
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<TextAsset>("Notes/todo"));
+    EXPECT_TRUE(Resources::LoadAll<TextAsset>("Notes").empty());
+    EXPECT_FALSE(Resources::FindFile("Notes/todo", {"txt"}));
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
 }
 
 TEST_F(SerializeFixture, LoadAllOfAMissingFolderGivesNothingAndAWarning) {

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/AppOptions.h"
 #include "game/framework/Autoplay.h"
 
 using namespace Tavi;
@@ -42,12 +41,9 @@ protected:
                 &bots.GetTransform());
         });
     }
-    void TearDown() override { Engine::AppOptions::SetActive({}); }
+    void TearDown() override { Autoplay::SetCommandLine({}, 0); }
     static void Ask(const std::string& mode, int levels = 0) {
-        Engine::AppOptions options;
-        options.autoplay = mode;
-        options.levels = levels;
-        Engine::AppOptions::SetActive(options);
+        Autoplay::SetCommandLine(mode, levels);
     }
     Engine::World world;
 };

@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/AppOptions.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/TextAsset.h"
 #include "engine/ui/Text.h"
@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         Engine::Resources::SetRoot(FROSTING_ASSETS_DIR);
         Engine::Resources::ClearCache();
-        Engine::AppOptions::SetActive({});
+        Engine::SystemLanguage::SetChoice({});
         Engine::DataFolder::ResetPath();
     }
 
@@ -122,9 +122,7 @@ TEST_F(LocalizationTest, TheChosenLanguageIsStored) {
 }
 
 TEST_F(LocalizationTest, TheFirstLookupLoadsTheTableInTheDevicesLanguage) {
-    Engine::AppOptions options;
-    options.language = "pt_BR";
-    Engine::AppOptions::SetActive(options);
+    Engine::SystemLanguage::SetChoice("pt_BR");
     EXPECT_FALSE(localization->Initialized());
     EXPECT_EQ(localization->Get("home_tap_to_play"), "Toque para jogar");
     EXPECT_TRUE(localization->Initialized());

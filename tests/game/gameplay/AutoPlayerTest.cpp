@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/AppOptions.h"
 #include "engine/platform/DataFolder.h"
+#include "game/framework/Autoplay.h"
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/LevelHistory.h"
@@ -24,16 +24,13 @@ protected:
         ::Testing::UseGameScreen(world);
     }
     void TearDown() override {
-        Engine::AppOptions::SetActive({});
+        Tavi::Autoplay::SetCommandLine({}, 0);
         Engine::DataFolder::ResetPath();
     }
 
     /// Plays until the bot ends the run (or the time is up); the first won level's match.
     float Play(const char* mode) {
-        Engine::AppOptions options;
-        options.autoplay = mode;
-        options.levels = 1;
-        Engine::AppOptions::SetActive(options);
+        Tavi::Autoplay::SetCommandLine(mode, 1);
         // As the game starts: the boot scene, which asks for the gameplay screen.
         EXPECT_NE(world.LoadSceneNow("GameManager"), nullptr);
         for (int frame = 0; frame < 60 * 120 && !world.IsQuitting(); ++frame)

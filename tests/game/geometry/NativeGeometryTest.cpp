@@ -35,7 +35,7 @@ TEST(NativeGeometry, PairsPointsAndCommandsUpToTheShorterList) {
 
 TEST(SharedLibrary, MissingLibraryReportsWhy) {
     std::string error;
-    const auto library = Engine::SharedLibrary::OpenByName("no-such-library-here", {}, error);
+    const auto library = Engine::SharedLibrary::OpenByName("no-such-library-here", error);
     EXPECT_FALSE(library.IsOpen());
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(library.Find<void (*)()>("setSpacing"), nullptr);

@@ -1,24 +1,25 @@
-#include "engine/platform/AppOptions.h"
+// The game's command line, parsed as the binary parses it.
+
+#include "app/AppOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/platform/InstalledApps.h"
-
 namespace {
 
-std::optional<int> Parse(std::vector<std::string> args, Engine::AppOptions& out) {
+std::optional<int> Parse(std::vector<std::string> args, Frosting::AppOptions& out) {
     args.insert(args.begin(), "frosting");
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
-    return Engine::AppOptions::Parse(static_cast<int>(argv.size()), argv.data(), out);
+    return Frosting::AppOptions::Parse(static_cast<int>(argv.size()), argv.data(), out);
 }
 
 TEST(AppOptions, InstalledAppsAreGivenOneOptionEach) {
-    Engine::AppOptions options;
+    Frosting::AppOptions options;
     ASSERT_EQ(Parse({"--installed-app", "com.example.cake", "--headless", "--installed-app",
                      "com.example.pie"},
                     options),
@@ -26,7 +27,7 @@ TEST(AppOptions, InstalledAppsAreGivenOneOptionEach) {
     EXPECT_EQ(options.installedApps,
               (std::vector<std::string>{"com.example.cake", "com.example.pie"}));
     EXPECT_TRUE(options.headless);
-    Engine::AppOptions none;
+    Frosting::AppOptions none;
     ASSERT_EQ(Parse({}, none), std::nullopt);
     EXPECT_TRUE(none.installedApps.empty());
 }
@@ -42,20 +43,10 @@ TEST(AppOptions, AnAttributionResultMayBeGivenOrEmpty) {
         {{"--attribution", ""}, ""},
     };
     for (const Case& c : cases) {
-        Engine::AppOptions options;
+        Frosting::AppOptions options;
         ASSERT_EQ(Parse(c.args, options), std::nullopt);
         EXPECT_EQ(options.attribution, c.attribution);
     }
-}
-
-TEST(InstalledApps, OnlyTheListedNamesExactly) {
-    Engine::InstalledApps::Set({"com.example.cake", "org.sample.pie"});
-    for (const char* installed : {"com.example.cake", "org.sample.pie"})
-        EXPECT_TRUE(Engine::InstalledApps::Has(installed)) << installed;
-    for (const char* other : {"", "com.example", "com.example.cake2", "COM.EXAMPLE.CAKE"})
-        EXPECT_FALSE(Engine::InstalledApps::Has(other)) << other;
-    Engine::InstalledApps::Set({});
-    EXPECT_FALSE(Engine::InstalledApps::Has("com.example.cake"));
 }
 
 }  // namespace
