@@ -33,7 +33,6 @@ constexpr float TWO_STARS = UIResult::AMOUNT_STAR * 2.0f;  // 66.666664
 constexpr float FILL_SECONDS = 0.4f;
 constexpr float COUNT_SECONDS = 0.4f;
 constexpr float NEXT_TIME_SCALE = 1.5f;
-constexpr int DOTS = 6;
 
 SceneManager* Manager() {
     return SceneManager::Instance();
@@ -59,10 +58,6 @@ float FirstFrameTime() {
 void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool active) {
     if (object)
         object->SetActive(active);
-}
-
-int PositiveModulo(int value, int divisor) {
-    return ((value % divisor) + divisor) % divisor;
 }
 
 }  // namespace
@@ -157,41 +152,23 @@ void UIResult::Rotate(Engine::Transform& object) {
 }
 
 void UIResult::SetDotColor() {
+    // The win has already raised the profile's level: the cake just finished is the dot of
+    // the level before it.
     const Profile* profile = Profile::Instance();
     const int level = profile ? profile->Level() : 2;
-    const int n = PositiveModulo(level - 2, DOTS);
-    for (std::size_t i = 0; i < boxProgressDots.size(); ++i) {
-        Engine::Transform* dot = boxProgressDots[i].Get();
-        if (!dot || dot->ChildCount() < 3)
-            continue;
-        const int index = static_cast<int>(i);
-        dot->GetChild(0)->GetSceneObject().SetActive(index >= n);
-        dot->GetChild(1)->GetSceneObject().SetActive(index < n);
-        dot->GetChild(2)->GetSceneObject().SetActive(index == n);
-        if (index == n) {
-            dot->GetChild(0)->GetSceneObject().SetActive(false);
-            dot->GetChild(1)->GetSceneObject().SetActive(true);
-        }
-    }
+    Strip().ShowFinished(BoxProgressStrip::DotOfLevel(level - 1));
+}
+
+BoxProgressStrip UIResult::Strip() const {
+    return BoxProgressStrip(boxProgress, boxProgressDots);
 }
 
 void UIResult::ShowBoxProgress() {
-    if (!boxProgress)
-        return;
-    boxProgress->GetSceneObject().SetActive(true);
-    boxProgress->SetAlpha(0.0f);
-    Engine::Tweens::Kill(boxProgress);
-    Engine::Tweens::Fade(*boxProgress, 1.0f, 0.3f).SetDelay(0.4f);
+    Strip().Show();
 }
 
 void UIResult::HideBoxProgress() {
-    if (!boxProgress)
-        return;
-    Engine::Tweens::Kill(boxProgress);
-    Engine::Tweens::Fade(*boxProgress, 0.0f, 0.3f).OnComplete([group = boxProgress] {
-        if (group)
-            group->GetSceneObject().SetActive(false);
-    });
+    Strip().Hide();
 }
 
 // ---------------------------------------------------------------- animations

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "game/framework/BoxProgressStrip.h"
 #include "game/framework/SceneBase.h"
 
 namespace Engine {
@@ -101,6 +102,8 @@ private:
     void ShowButton(const Engine::Ref<Engine::SceneObject>& button, float scale);
     void LeaveForNextLevel();
     void LeaveForChestRoom();
+    /// The strip over the authored group and dots as they are now.
+    BoxProgressStrip Strip() const;
 
     int bonusCoin = MIN_COINS;
     bool canClick = true;
