@@ -74,7 +74,7 @@ void AutoPlayer::Drive(Gameplay& gameplay) {
     if (!gameplay.IsPlaying() && StartPlay(gameplay))
         return;
     const auto* step = dynamic_cast<const StrokeAuto*>(gameplay.CurrentStep());
-    if (!step || step->Finished() || !gameplay.OptionOn) {
+    if (!step || step->Finished() || !gameplay.Hooks().OptionOn) {
         // Between steps the held colours carry over into the next piping step.
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
@@ -12,9 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/serialize/Resources.h"
@@ -23,7 +22,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -60,45 +58,6 @@ namespace {
 Ref<Gameplay>& InstanceSlot() {
     static Ref<Gameplay> instance;
     return instance;
-}
-
-// The receiving shaders read these two; neutral values switch shadows off for one render.
-class ShadowsOff {
-public:
-    ShadowsOff()
-        : oneMinusStrength(Shader::GetGlobalFloat("_OneMinusShadowStrength")),
-          strength(Shader::GetGlobalFloat("_ShadowStrength")) {
-        Shader::SetGlobalFloat("_OneMinusShadowStrength", 1.0f);
-        Shader::SetGlobalFloat("_ShadowStrength", 0.0f);
-    }
-    ~ShadowsOff() {
-        Shader::SetGlobalFloat("_OneMinusShadowStrength", oneMinusStrength);
-        Shader::SetGlobalFloat("_ShadowStrength", strength);
-    }
-    ShadowsOff(const ShadowsOff&) = delete;
-    ShadowsOff& operator=(const ShadowsOff&) = delete;
-
-private:
-    float oneMinusStrength;
-    float strength;
-};
-
-Transform* Child(const Transform* parent, int index) {
-    if (!parent || index < 0 || index >= parent->ChildCount())
-        return nullptr;
-    return parent->GetChild(index);
-}
-
-void SetActive(Transform* node, bool active) {
-    if (node)
-        node->GetSceneObject().SetActive(active);
-}
-
-void SetImageColor(Transform* node, const Color& color) {
-    if (!node)
-        return;
-    if (Image* image = node->GetSceneObject().GetComponent<Image>())
-        image->SetColor(color);
 }
 
 int ProfileLevel() {
@@ -155,7 +114,62 @@ void Gameplay::Reflect(Reflector& r) {
 // ---------------------------------------------------------------- lifecycle
 
 void Gameplay::Awake() {
+    // A scene that lacks a reference has been reported; it is not played at all rather than
+    // in part.
+    if (!CheckReferences()) {
+        SetEnabled(false);
+        return;
+    }
     InstanceSlot() = this;
+    optionButtons = OptionButtons(optionHub);
+    boxProgressStrip = BoxProgressStrip::OfChildren(boxProgress, *boxProgressDots);
+    targetPhoto = TargetPhoto(previewCamera, previewCameraForResult, previewImage);
+}
+
+std::vector<std::string> Gameplay::MissingReferences() const {
+    const std::pair<const char*, bool> references[] = {
+        {"camera", !camera},
+        {"cameraController", !cameraController},
+        {"winFx", !winFx},
+        {"levelName", !levelName},
+        {"light", !light},
+        {"pastryBag", !pastryBag},
+        {"table", !table},
+        {"boxProgress", !boxProgress},
+        {"boxProgressDots", !boxProgressDots},
+        {"keyGroup", !keyGroup},
+        {"previewCamera", !previewCamera},
+        {"previewCameraForResult", !previewCameraForResult},
+        {"previewImage", !previewImage},
+        {"ui", !ui},
+        {"charProgress", !charProgress},
+        {"textSuggest", !textSuggest},
+        {"completeButton", !completeButton},
+        {"completeButtonText", !completeButtonText},
+        {"optionHub", !optionHub},
+    };
+    std::vector<std::string> missing;
+    for (const auto& [name, absent] : references) {
+        if (absent)
+            missing.emplace_back(name);
+    }
+    for (std::size_t k = 0; k < listTut.size(); ++k) {
+        if (!listTut[k])
+            missing.push_back("listTut[" + std::to_string(k) + "]");
+    }
+    return missing;
+}
+
+bool Gameplay::CheckReferences() const {
+    const std::vector<std::string> missing = MissingReferences();
+    if (missing.empty())
+        return true;
+    std::string names;
+    for (const std::string& name : missing)
+        names += (names.empty() ? "" : ", ") + name;
+    Log::Warning("[Gameplay] '" + GetSceneObject().Name() + "' cannot be played: it lacks " +
+                 names);
+    return false;
 }
 
 void Gameplay::Start() {
@@ -175,11 +189,20 @@ void Gameplay::OnDestroy() {
 void Gameplay::ForwardDigitKeys() {
     for (int k = 1; k <= OPTION_SLOT_COUNT; ++k) {
         const KeyCode key = DigitKey(k);
-        if (Input::GetKeyDown(key) && OptionOn)
-            OptionOn(k - 1);
-        if (Input::GetKeyUp(key) && OptionOff)
-            OptionOff(k - 1);
+        if (Input::GetKeyDown(key) && Hooks().OptionOn)
+            Hooks().OptionOn(k - 1);
+        if (Input::GetKeyUp(key) && Hooks().OptionOff)
+            Hooks().OptionOff(k - 1);
     }
+}
+
+StepHooks& Gameplay::Hooks() {
+    DecorationStep* current = CurrentStep();
+    if (hooksStep != current) {
+        hooks.Clear();
+        hooksStep = current;
+    }
+    return hooks;
 }
 
 // ---------------------------------------------------------------- level flow
@@ -187,11 +210,10 @@ void Gameplay::ForwardDigitKeys() {
 void Gameplay::Init() {
     if (SceneManager* manager = SceneManager::Instance())
         manager->HideLoading();
-    if (pastryBag)
-        pastryBag->Init(SkinName());
+    pastryBag->Init(SkinName());
     if (std::shared_ptr<Engine::Template> source = PickLevel())
         StartRoutine(PreviewCake(std::move(source)));
-    ShowBoxProgressDots();
+    boxProgressStrip.ShowCounting(BoxProgressStrip::DotOfLevel(ProfileLevel()));
     ShowBoxProgress();
     HideOverlays();
 }
@@ -240,54 +262,28 @@ std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
 }
 
 void Gameplay::HideOverlays() {
-    if (keyGroup)
-        keyGroup->GetSceneObject().SetActive(false);
+    keyGroup->GetSceneObject().SetActive(false);
+    // The cake-box panel is not in every scene yet.
     if (upgradeBoxUI)
         upgradeBoxUI->SetActive(false);
     for (const Ref<Tavi::Tutorial>& hint : listTut) {
+        // A hint destroyed by its own animation is gone for good.
         if (hint)
             hint->GetSceneObject().SetActive(false);
     }
 }
 
-void Gameplay::ShowBoxProgressDots() {
-    const int current = (ProfileLevel() - 1) % BOX_PROGRESS_DOTS;
-    for (int i = 0; i < BOX_PROGRESS_DOTS; ++i) {
-        Transform* dot = Child(boxProgressDots.Get(), i);
-        SetActive(Child(dot, 0), i >= current);
-        SetActive(Child(dot, 1), i < current);
-        SetActive(Child(dot, 2), i == current);
-    }
-}
-
 void Gameplay::FillWinDot() {
-    const int won = (ProfileLevel() - 1) % BOX_PROGRESS_DOTS;
-    Transform* dot = Child(boxProgressDots.Get(), won);
-    SetActive(Child(dot, 0), false);
-    SetActive(Child(dot, 1), true);
-    if (!boxProgress)
-        return;
-    boxProgressFade.Kill();
-    boxProgress->GetSceneObject().SetActive(true);
-    boxProgressFade = Tweens::Fade(*boxProgress, 1.0f, 0.3f);
+    boxProgressStrip.FillDot(BoxProgressStrip::DotOfLevel(ProfileLevel()));
+    boxProgressStrip.FadeIn();
 }
 
 void Gameplay::ShowBoxProgress() {
-    if (!boxProgress)
-        return;
-    boxProgressFade.Kill();
-    boxProgress->GetSceneObject().SetActive(true);
-    boxProgress->SetAlpha(0.0f);
-    boxProgressFade = Tweens::Fade(*boxProgress, 1.0f, 0.3f).SetDelay(0.4f);
+    boxProgressStrip.Show();
 }
 
 void Gameplay::HideBoxProgress() {
-    if (!boxProgress)
-        return;
-    boxProgressFade.Kill();
-    SceneObject* strip = &boxProgress->GetSceneObject();
-    boxProgressFade =
-        Tweens::Fade(*boxProgress, 0.0f, 0.3f).OnComplete([strip] { strip->SetActive(false); });
+    boxProgressStrip.Hide();
 }
 
 bool Gameplay::LevelOver() const {
@@ -306,10 +302,8 @@ void Gameplay::Play() {
     const Statistics* statistics = Statistics::Instance();
     const bool keyShown = level && level->KeyAppear() && statistics && statistics->KeyCount() > 0;
     keyAmount = 0;
-    if (keyGroup) {
-        keyGroup->GetSceneObject().SetActive(keyShown);
-        keyGroup->UpdateKey(false);
-    }
+    keyGroup->GetSceneObject().SetActive(keyShown);
+    keyGroup->UpdateKey(false);
 }
 
 void Gameplay::Pause() {
@@ -328,24 +322,11 @@ void Gameplay::HideUIHome() {
 }
 
 void Gameplay::HideUI() {
-    if (ui)
-        ui->SetActive(false);
+    ui->SetActive(false);
 }
 
 std::shared_ptr<Texture2D> Gameplay::RenderTexture2D(Engine::Camera& camera, int size) {
-    SceneObject& object = camera.GetSceneObject();
-    object.SetActive(true);
-    auto target = std::make_shared<RenderTexture>(size, size, 24);
-    target->SetWrapMode(TextureWrap::Repeat);
-    target->SetFilterMode(TextureFilter::Bilinear);
-    camera.SetTargetTexture(target);
-    camera.Render();
-    camera.SetTargetTexture(nullptr);
-    auto picture = std::make_shared<Texture2D>(size, size, false);
-    picture->ReadPixels(*target, Rect{0, 0, static_cast<float>(size), static_cast<float>(size)});
-    picture->Apply(false);
-    object.SetActive(false);
-    return picture;
+    return TargetPhoto::Render(camera, size);
 }
 
 bool Gameplay::PutCakeInBox() {
@@ -385,10 +366,6 @@ void Gameplay::SetTutorial(Tavi::Tutorial* value) {
     tutorial = value;
 }
 
-void Gameplay::SetLayerOfTree(SceneObject& root, int layer) {
-    TaviUtils::SetLayerRecursively(root, layer);
-}
-
 // ---------------------------------------------------------------- states
 
 bool Gameplay::IsPlaying() const {
@@ -408,39 +385,23 @@ const char* Gameplay::StateName() const {
 
 Transform* Gameplay::SetCurrentType(PlayType type) {
     currentType = type;
-    Transform* hub = optionHub ? &optionHub->GetTransform() : nullptr;
-    const int shown = static_cast<int>(type);
-    for (int g = 0; g < OPTION_GROUP_COUNT; ++g)
-        SetActive(Child(hub, g), g == shown);
-    return Child(hub, shown);
+    return optionButtons.ShowGroup(type);
 }
 
 Transform* Gameplay::OptionSlot(int index) const {
-    if (!optionHub)
-        return nullptr;
-    return Child(Child(&optionHub->GetTransform(), static_cast<int>(currentType)), index);
-}
-
-void Gameplay::SetLook(Transform& slot, bool held) const {
-    SetActive(Child(&slot, 0), !held);
-    SetActive(Child(&slot, 1), held);
+    return optionButtons.Slot(currentType, index);
 }
 
 void Gameplay::ShowAutoOptions(const std::vector<Color>& colors) {
-    Transform* group = SetCurrentType(PlayType::StrokeAuto);
-    const int count = static_cast<int>(colors.size());
-    for (int k = count; k < OPTION_SLOT_COUNT; ++k)
-        SetActive(Child(group, k), false);
+    SetCurrentType(PlayType::StrokeAuto);
+    const int count = std::min(static_cast<int>(colors.size()), OPTION_SLOT_COUNT);
+    optionButtons.HideSlotsFrom(PlayType::StrokeAuto, count);
     const DecorationStep* step = CurrentStep();
-    for (int k = 0; k < std::min(count, OPTION_SLOT_COUNT); ++k) {
-        Transform* slot = Child(group, k);
-        if (!slot)
-            continue;
-        SetLook(*slot, step && step->IsOptionActive(k));
-        SetImageColor(Child(Child(slot, 0), 0), colors[k]);
-        SetImageColor(Child(Child(slot, 1), 0), colors[k]);
+    for (int k = 0; k < count; ++k) {
+        optionButtons.SetHeld(PlayType::StrokeAuto, k, step && step->IsOptionActive(k));
+        optionButtons.SetColour(PlayType::StrokeAuto, k, colors[static_cast<std::size_t>(k)]);
     }
-    FinishStep = nullptr;
+    Hooks().FinishStep = nullptr;
     HideCompleteButton();
     PointHandsAtCorrectOptions();
 }
@@ -461,19 +422,15 @@ void Gameplay::PointHandsAtCorrectOptions() {
 }
 
 void Gameplay::ShowFillManualOptions(const std::vector<Color>& colors) {
-    Transform* group = SetCurrentType(PlayType::FillManual);
-    const int count = static_cast<int>(colors.size());
-    for (int k = 0; k < OPTION_SLOT_COUNT; ++k) {
-        Transform* slot = Child(group, k);
-        if (k >= count) {
-            SetActive(slot, false);
-            continue;
-        }
-        SetImageColor(Child(slot, 0), colors[k]);
-        SetActive(Child(Child(slot, 1), 0), k == 0);
+    SetCurrentType(PlayType::FillManual);
+    const int count = std::min(static_cast<int>(colors.size()), OPTION_SLOT_COUNT);
+    optionButtons.HideSlotsFrom(PlayType::FillManual, count);
+    for (int k = 0; k < count; ++k) {
+        optionButtons.SetColour(PlayType::FillManual, k, colors[static_cast<std::size_t>(k)]);
+        optionButtons.SetMarked(PlayType::FillManual, k, k == 0);
     }
-    OptionOn = nullptr;
-    OptionOff = nullptr;
+    Hooks().OptionOn = nullptr;
+    Hooks().OptionOff = nullptr;
     ShowCompleteButton();
 }
 
@@ -481,53 +438,38 @@ void Gameplay::StartAuto(int index) {
     if (tutorial)
         tutorial->Hide();
     Play();
-    if (OptionOn)
-        OptionOn(index);
-    if (Transform* slot = OptionSlot(index))
-        SetLook(*slot, true);
+    if (Hooks().OptionOn)
+        Hooks().OptionOn(index);
+    optionButtons.SetHeld(currentType, index, true);
 }
 
 void Gameplay::StopAuto(int index) {
     Play();
-    if (OptionOff)
-        OptionOff(index);
-    if (Transform* slot = OptionSlot(index))
-        SetLook(*slot, false);
-}
-
-void Gameplay::SetSelectionMarks(PlayType type, int selected) const {
-    if (!optionHub)
-        return;
-    Transform* group = Child(&optionHub->GetTransform(), static_cast<int>(type));
-    for (int j = 0; j < OPTION_SLOT_COUNT; ++j) {
-        Transform* slot = Child(group, j);
-        Transform* mark = type == PlayType::FillManual ? Child(Child(slot, 1), 0) : Child(slot, 1);
-        SetActive(mark, j == selected);
-    }
+    if (Hooks().OptionOff)
+        Hooks().OptionOff(index);
+    optionButtons.SetHeld(currentType, index, false);
 }
 
 void Gameplay::SelectFillManualOption(int index) {
     Play();
-    if (OnOptionSelected)
-        OnOptionSelected(index);
-    SetSelectionMarks(PlayType::FillManual, index);
+    if (Hooks().OnOptionSelected)
+        Hooks().OnOptionSelected(index);
+    optionButtons.MarkSelected(PlayType::FillManual, index);
 }
 
 void Gameplay::SelectManualOption(int index) {
     Play();
-    if (OnOptionSelected)
-        OnOptionSelected(index);
-    SetSelectionMarks(PlayType::SprinkleManual, index);
+    if (Hooks().OnOptionSelected)
+        Hooks().OnOptionSelected(index);
+    optionButtons.MarkSelected(PlayType::SprinkleManual, index);
 }
 
 void Gameplay::FinishManual() {
-    if (FinishStep)
-        FinishStep();
+    if (Hooks().FinishStep)
+        Hooks().FinishStep();
 }
 
 void Gameplay::ShowCompleteButton() {
-    if (!completeButton)
-        return;
     Transform& button = completeButton->GetTransform();
     if (Profile* profile = Profile::Instance(); profile && profile->Data()) {
         bool& pulsed = profile->TutorialActived()[COMPLETE_BUTTON_PULSE_FLAG];
@@ -540,27 +482,23 @@ void Gameplay::ShowCompleteButton() {
     }
     completeButton->GetSceneObject().SetActive(true);
     const CakeSurface* surface = level ? level->CurrentSurface() : nullptr;
-    if (completeButtonText)
-        completeButtonText->SetText(surface && surface->LastStep() ? "DONE" : "NEXT");
+    completeButtonText->SetText(surface && surface->LastStep() ? "DONE" : "NEXT");
 }
 
 void Gameplay::HideCompleteButton() {
-    if (completeButton)
-        completeButton->GetSceneObject().SetActive(false);
+    completeButton->GetSceneObject().SetActive(false);
 }
 
 // ---------------------------------------------------------------- wind-up timer
 
 void Gameplay::StartCharacterProress(const Vector3& position, bool show, float time) {
-    if (charProgressTween || !charProgress)
+    if (charProgressTween)
         return;
     Slider* slider = charProgress.Get();
     Transform& transform = slider->GetTransform();
     transform.SetLocalScale(Vector3(show ? 1.0f : 0.0f));
-    if (camera) {
-        const Vector3 screen = camera->WorldToScreenPoint(position);
-        transform.SetPosition({screen.x, screen.y, 0.0f});
-    }
+    const Vector3 screen = camera->WorldToScreenPoint(position);
+    transform.SetPosition({screen.x, screen.y, 0.0f});
     slider->GetSceneObject().SetActive(true);
     slider->SetValue(0.0f);
     charProgressTween =
@@ -574,16 +512,11 @@ void Gameplay::StartCharacterProress(const Vector3& position, bool show, float t
 void Gameplay::HideCharacterProgress() {
     charProgressTween.Kill();
     charProgressTween = {};
-    if (!charProgress)
-        return;
     charProgress->GetSceneObject().SetActive(false);
     charProgress->SetValue(charProgress->MaxValue());
 }
 
 bool Gameplay::CharacterReady() const {
-    // Without a timer nothing holds the character back.
-    if (!charProgress)
-        return true;
     return charProgress->Value() == charProgress->MaxValue();
 }
 
@@ -642,8 +575,7 @@ void Gameplay::SetupTutorial(bool doubleHand) {
         tutorial->SetPosHand2(at);
         tutorial->SetSpriteButton2(hand2.Get());
     }
-    if (textSuggest)
-        tutorial->SetPosText(textSuggest->Position());
+    tutorial->SetPosText(textSuggest->Position());
 }
 
 void Gameplay::HideTutorial() {
@@ -657,14 +589,11 @@ void Gameplay::Win() {
     FillWinDot();
     RecordWin();
     stateManager.ChangeState(winState.get());
-    if (keyGroup)
-        keyGroup->GetSceneObject().SetActive(false);
+    keyGroup->GetSceneObject().SetActive(false);
     ShowWinFx();
-    if (pastryBag)
-        pastryBag->Finish(GetTransform());
+    pastryBag->Finish(GetTransform());
     HideTutorial();
-    if (optionHub)
-        optionHub->SetActive(false);
+    optionButtons.SetVisible(false);
 }
 
 void Gameplay::RecordWin() {
@@ -687,23 +616,15 @@ void Gameplay::RecordWin() {
 }
 
 void Gameplay::ShowWinFx() {
-    if (pastryBag)
-        pastryBag->Release(false);
-    if (winFx)
-        winFx->SetActive(true);
+    pastryBag->Release(false);
+    winFx->SetActive(true);
 }
 
 void Gameplay::GetTextureForResult() {
-    if (pastryBag)
-        pastryBag->GetSceneObject().SetActive(false);
+    pastryBag->GetSceneObject().SetActive(false);
+    // The level may not have been built: its template was refused.
     if (level)
-        SetLayerOfTree(level->GetSceneObject(), Layers::SpinklesPreview);
-    if (previewCameraForResult) {
-        ShadowsOff shadowsOff;
-        drawTexture = RenderTexture2D(*previewCameraForResult, RESULT_PICTURE_SIZE);
-    }
-    if (level)
-        SetLayerOfTree(level->GetSceneObject(), Layers::Background);
+        drawTexture = targetPhoto.PhotographResult(*level);
 }
 
 Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTemplate) {
@@ -713,18 +634,17 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     const Ref<Tavi::Level> copy = preview;
     level = preview;
     preview->Init(true);
-    if (pastryBag)
-        pastryBag->GetSceneObject().SetActive(false);
-    SetLayerOfTree(preview->GetSceneObject(), Layers::SpinklesPreview);
+    pastryBag->GetSceneObject().SetActive(false);
+    TaviUtils::SetLayerRecursively(preview->GetSceneObject(), Layers::SpinklesPreview);
 
     co_await EndOfFrame{};
+    // The scene may have been left during the frame.
     if (!copy)
         co_return;
-    PhotographTarget(*copy);
+    previewTexture = targetPhoto.PhotographTarget(*copy);
     previewLevel = copy;
     copy->GetSceneObject().SetActive(false);
-    if (light)
-        light->GetSceneObject().SetActive(true);
+    light->GetSceneObject().SetActive(true);
 
     Tavi::Level* playable = Instantiate<Tavi::Level>(levelTemplate, &GetTransform());
     if (!playable)
@@ -732,31 +652,9 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     playable->GetSceneObject().SetName(levelTemplate->Name());
     level = playable;
     playable->Init(false);
-    const Profile* profile = Profile::Instance();
-    if (levelName)
-        levelName->SetText(std::to_string(profile ? profile->Level() : 1) + "\n" +
-                           levelTemplate->Name());
-    if (table)
-        table->Material()->SetColor(playable->BackgroundColor());
-    if (pastryBag)
-        pastryBag->GetSceneObject().SetActive(true);
-}
-
-void Gameplay::PhotographTarget(Tavi::Level& preview) {
-    const Tavi::Cake* cake = preview.Cake();
-    if (previewCamera && cake)
-        previewCamera->SetOrthographicSize(cake->PreviewCamSize());
-    if (previewCameraForResult)
-        previewCameraForResult->SetOrthographicSize(RESULT_CAMERA_SIZE);
-    ShadowsOff shadowsOff;
-    if (previewImage && previewCamera)
-        previewImage->SetTexture(RenderTexture2D(*previewCamera, PREVIEW_PICTURE_SIZE));
-    if (previewCameraForResult)
-        previewTexture = RenderTexture2D(*previewCameraForResult, RESULT_PICTURE_SIZE);
-    if (previewImage && cake) {
-        if (Transform* frame = previewImage->GetTransform().Parent())
-            frame->SetLocalScale(Vector3(cake->PreviewScale()));
-    }
+    levelName->SetText(std::to_string(ProfileLevel()) + "\n" + levelTemplate->Name());
+    table->Material()->SetColor(playable->BackgroundColor());
+    pastryBag->GetSceneObject().SetActive(true);
 }
 
 }  // namespace Tavi

@@ -4,12 +4,12 @@
 // hidden copy photographed as the target design, and the playable copy), owns the option
 // buttons and hint overlays, and carries the level from the first tap to the win.
 //
-// The active decoration step talks to the player only through the hooks below: it installs
-// them when it begins, the option buttons and digit keys call them. It lives and dies with
-// the gameplay scene; `Instance()` is null outside it.
+// The active decoration step talks to the player only through its hooks: it installs them
+// when it begins, the option buttons and digit keys call them. The scene's references are
+// checked once when the controller wakes; a scene that lacks one is reported and not played.
+// It lives and dies with the gameplay scene; `Instance()` is null outside it.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +19,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/framework/BoxProgressStrip.h"
 #include "game/gameplay/GameStateManager.h"
+#include "game/gameplay/OptionButtons.h"
+#include "game/gameplay/StepHooks.h"
+#include "game/gameplay/TargetPhoto.h"
 
 namespace Engine {
 class Button;
@@ -53,18 +57,13 @@ class WinState;
 class Gameplay : public Engine::Behaviour {
 public:
     /// Which option group is shown; also the group's child index under the option hub.
-    enum class PlayType : std::int32_t {
-        StrokeAuto = 0,
-        SprinkleAuto = 1,
-        FillManual = 2,
-        SprinkleManual = 3,
-    };
-    static constexpr int OPTION_GROUP_COUNT = 4;
-    static constexpr int OPTION_SLOT_COUNT = 5;
-    static constexpr int BOX_PROGRESS_DOTS = 6;
-    static constexpr int PREVIEW_PICTURE_SIZE = 256;
-    static constexpr int RESULT_PICTURE_SIZE = 256;
-    static constexpr float RESULT_CAMERA_SIZE = 3.0f;
+    using PlayType = OptionGroup;
+    static constexpr int OPTION_GROUP_COUNT = OptionButtons::GROUP_COUNT;
+    static constexpr int OPTION_SLOT_COUNT = OptionButtons::SLOT_COUNT;
+    static constexpr int BOX_PROGRESS_DOTS = BoxProgressStrip::DOTS;
+    static constexpr int PREVIEW_PICTURE_SIZE = TargetPhoto::PREVIEW_PICTURE_SIZE;
+    static constexpr int RESULT_PICTURE_SIZE = TargetPhoto::RESULT_PICTURE_SIZE;
+    static constexpr float RESULT_CAMERA_SIZE = TargetPhoto::RESULT_CAMERA_SIZE;
     /// Animation states of a hint overlay; only "hide" is played.
     static constexpr const char* TUTORIAL_RUN = "run";
     static constexpr const char* TUTORIAL_HIDE = "hide";
@@ -77,12 +76,11 @@ public:
     /// The live controller, or null outside the gameplay scene.
     static Gameplay* Instance();
 
-    // Hooks installed by the active step; unset hooks are skipped.
-    std::function<void(int)> OptionOn;
-    std::function<void(int)> OptionOff;
-    std::function<void(int)> OnOptionSelected;
-    std::function<void()> FinishStep;
-    std::function<void()> setupTutorial;
+    /// The hooks of the current step, emptied first whenever another step has become current.
+    StepHooks& Hooks();
+
+    /// The names of the scene references this controller cannot work without that are unset.
+    std::vector<std::string> MissingReferences() const;
 
     // Level flow.
     void Init();
@@ -186,16 +184,13 @@ private:
     static std::string SkinName();
     /// The template of the profile's level, or the next playable one of the list.
     std::shared_ptr<Engine::Template> PickLevel();
-    void ShowBoxProgressDots();
+    /// False, after one warning naming what is missing, when the scene lacks a reference.
+    bool CheckReferences() const;
     void FillWinDot();
     void HideOverlays();
-    void SetLook(Engine::Transform& slot, bool held) const;
-    void SetSelectionMarks(PlayType type, int selected) const;
     void PointHandsAtCorrectOptions();
-    void PhotographTarget(Tavi::Level& preview);
     /// Scores the cake and keeps the result for the state dump.
     void RecordWin();
-    static void SetLayerOfTree(Engine::SceneObject& root, int layer);
 
     // Authored references.
     Engine::Ref<Engine::Camera> camera;
@@ -239,7 +234,12 @@ private:
     PlayType currentType = PlayType::SprinkleAuto;
     Engine::Tween charProgressTween;
     Engine::Tween completeButtonPulse;
-    Engine::Tween boxProgressFade;
+    StepHooks hooks;
+    /// The step the hooks were installed for.
+    Engine::Ref<DecorationStep> hooksStep;
+    OptionButtons optionButtons;
+    BoxProgressStrip boxProgressStrip;
+    TargetPhoto targetPhoto;
     GameStateManager stateManager;
     std::unique_ptr<InitState> initState;
     std::unique_ptr<PlayState> playState;

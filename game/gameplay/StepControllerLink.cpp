@@ -18,8 +18,8 @@ bool StepControllerLink::Exists() const {
 
 void StepControllerLink::SetOptionHooks(std::function<void(int)> on, std::function<void(int)> off) {
     if (Gameplay* gameplay = Gameplay::Instance()) {
-        gameplay->OptionOn = std::move(on);
-        gameplay->OptionOff = std::move(off);
+        gameplay->Hooks().OptionOn = std::move(on);
+        gameplay->Hooks().OptionOff = std::move(off);
     }
 }
 

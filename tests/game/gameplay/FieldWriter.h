@@ -20,6 +20,12 @@ public:
         lists[name] = std::move(targets);
         return *this;
     }
+    /// Leaves the named field as it is, as a scene that lacks it would.
+    FieldWriter& Drop(const std::string& name) {
+        refs.erase(name);
+        lists.erase(name);
+        return *this;
+    }
     void Into(Engine::Component& component) { component.Reflect(*this); }
 
     bool IsLoading() const override { return true; }

@@ -1,7 +1,8 @@
 #pragma once
-// A gameplay scene built in code: the controller with its camera, light, option hub in the
-// authored child layout, complete button, wind-up slider, box-progress strip, hint overlays
-// and key counter. Each test gets its own world and data folder.
+// A gameplay scene built in code: the controller with its camera, light, table, pastry bag,
+// preview cameras and picture, option hub in the authored child layout, complete button,
+// wind-up slider, box-progress strip, hint overlays, key counter and win effect. Each test
+// gets its own world and data folder.
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,13 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/serialize/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -32,6 +35,7 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/KeyGroup.h"
 #include "game/gameplay/Tutorial.h"
+#include "game/tools/piping/PastryBag.h"
 #include "tests/game/gameplay/FieldWriter.h"
 #include "tests/support/TempFolder.h"
 
@@ -112,6 +116,13 @@ protected:
         cameraController = cameraObject->AddComponent<Tavi::CameraController>();
         SceneObject* lightObject = SceneObject::Create("Light", &root->GetTransform());
         light = lightObject->AddComponent<Light>();
+        table = SceneObject::Create("Table", &root->GetTransform())->AddComponent<MeshRenderer>();
+        pastryBag = SceneObject::Create("PastryBag", &root->GetTransform())
+                        ->AddComponent<Tavi::PastryBag>();
+        previewCamera = HiddenCamera("PreviewCamera", *root);
+        previewCameraForResult = HiddenCamera("PreviewCameraForResult", *root);
+        winFx = SceneObject::Create("WinFx", &root->GetTransform());
+        winFx->SetActive(false);
 
         SceneObject* canvasObject = SceneObject::Create("UI", &root->GetTransform());
         canvasObject->AddComponent<RectTransform>();
@@ -124,11 +135,22 @@ protected:
         BuildHints(canvas);
         BuildKeyGroup(canvas);
         textSuggest = &UiNode("TextSuggest", canvas, {0, -200})->GetTransform();
+        levelName = UiNode("LevelName", canvas, {0, 900})->AddComponent<Text>();
+        previewImage =
+            UiNode("Picture", &UiNode("PreviewFrame", canvas, {300, 700})->GetTransform())
+                ->AddComponent<RawImage>();
 
         FieldWriter()
             .Ref("camera", camera)
             .Ref("cameraController", cameraController)
             .Ref("light", light)
+            .Ref("table", table)
+            .Ref("pastryBag", pastryBag)
+            .Ref("previewCamera", previewCamera)
+            .Ref("previewCameraForResult", previewCameraForResult)
+            .Ref("previewImage", previewImage)
+            .Ref("winFx", winFx)
+            .Ref("levelName", levelName)
             .Ref("ui", canvasObject)
             .Ref("optionHub", optionHub)
             .Ref("completeButton", completeButton)
@@ -139,8 +161,17 @@ protected:
             .Ref("textSuggest", textSuggest)
             .Ref("keyGroup", keyGroup)
             .List("listTut", {hints.begin(), hints.end()})
+            .Drop(omitted)
             .Into(*gameplay);
         root->SetActive(true);
+    }
+
+    static Engine::Camera* HiddenCamera(const std::string& name, Engine::SceneObject& root) {
+        Engine::SceneObject* object = Engine::SceneObject::Create(name, &root.GetTransform());
+        auto* hidden = object->AddComponent<Engine::Camera>();
+        hidden->SetOrthographic(true);
+        object->SetActive(false);
+        return hidden;
     }
 
     void BuildOptionHub(Engine::Transform* canvas) {
@@ -246,12 +277,21 @@ protected:
         FieldWriter().Ref("cam", camera).List("keyArray", slots).Into(*keyGroup);
     }
 
+    /// A reference the scene is built without.
+    std::string omitted;
     TempFolder temp;
     std::unique_ptr<Engine::World> world = std::make_unique<Engine::World>();
     Tavi::Gameplay* gameplay = nullptr;
     Engine::Camera* camera = nullptr;
     Tavi::CameraController* cameraController = nullptr;
     Engine::Light* light = nullptr;
+    Engine::MeshRenderer* table = nullptr;
+    Tavi::PastryBag* pastryBag = nullptr;
+    Engine::Camera* previewCamera = nullptr;
+    Engine::Camera* previewCameraForResult = nullptr;
+    Engine::RawImage* previewImage = nullptr;
+    Engine::SceneObject* winFx = nullptr;
+    Engine::Text* levelName = nullptr;
     Engine::SceneObject* optionHub = nullptr;
     Engine::Button* completeButton = nullptr;
     Engine::Text* completeButtonText = nullptr;

@@ -80,11 +80,11 @@ TEST_F(GameplaySceneTest, HoldingAColourButtonOnScreenReachesTheStepsHooks) {
     gameplay = Gameplay::Instance();
     ASSERT_NE(gameplay, nullptr);
     std::vector<int> on, off;
-    gameplay->OptionOn = [&](int k) { on.push_back(k); };
-    gameplay->OptionOff = [&](int k) { off.push_back(k); };
+    gameplay->Hooks().OptionOn = [&](int k) { on.push_back(k); };
+    gameplay->Hooks().OptionOff = [&](int k) { off.push_back(k); };
     gameplay->ShowAutoOptions({Color::Red(), Color::Green(), Color::Blue()});
-    gameplay->OptionOn = [&](int k) { on.push_back(k); };
-    gameplay->OptionOff = [&](int k) { off.push_back(k); };
+    gameplay->Hooks().OptionOn = [&](int k) { on.push_back(k); };
+    gameplay->Hooks().OptionOff = [&](int k) { off.push_back(k); };
     Frame();
 
     const Vector2 at = ScreenPointOf(Slot(0, 2));

@@ -17,10 +17,10 @@ protected:
     void SetUp() override {
         GameplayRig::SetUp();
         Frame();
-        gameplay->OptionOn = [this](int k) { on.push_back(k); };
-        gameplay->OptionOff = [this](int k) { off.push_back(k); };
-        gameplay->OnOptionSelected = [this](int k) { selected.push_back(k); };
-        gameplay->FinishStep = [this] { ++finished; };
+        gameplay->Hooks().OptionOn = [this](int k) { on.push_back(k); };
+        gameplay->Hooks().OptionOff = [this](int k) { off.push_back(k); };
+        gameplay->Hooks().OnOptionSelected = [this](int k) { selected.push_back(k); };
+        gameplay->Hooks().FinishStep = [this] { ++finished; };
     }
 
     Color ImageColor(Engine::Transform& node) {
@@ -67,9 +67,9 @@ TEST_F(OptionButtonsTest, PressingAndReleasingAColourStartsPlayCallsTheHooksAndS
 
 TEST_F(OptionButtonsTest, UnsetHooksAreSkipped) {
     gameplay->ShowAutoOptions(three);
-    gameplay->OptionOn = nullptr;
-    gameplay->OptionOff = nullptr;
-    gameplay->FinishStep = nullptr;
+    gameplay->Hooks().OptionOn = nullptr;
+    gameplay->Hooks().OptionOff = nullptr;
+    gameplay->Hooks().FinishStep = nullptr;
     gameplay->StartAuto(0);
     gameplay->StopAuto(0);
     gameplay->FinishManual();
@@ -99,8 +99,8 @@ TEST_F(OptionButtonsTest, FillColoursMarkTheFirstSlotShowTheCompleteButtonAndCle
     EXPECT_TRUE(FillMark(0).ActiveSelf());
     EXPECT_FALSE(FillMark(1).ActiveSelf());
     EXPECT_TRUE(completeButton->GetSceneObject().ActiveSelf());
-    EXPECT_FALSE(gameplay->OptionOn);
-    EXPECT_FALSE(gameplay->OptionOff);
+    EXPECT_FALSE(gameplay->Hooks().OptionOn);
+    EXPECT_FALSE(gameplay->Hooks().OptionOff);
 
     gameplay->SelectFillManualOption(1);
     EXPECT_EQ(selected, std::vector<int>{1});

@@ -85,13 +85,51 @@ protected:
     }
 
     /// A controller with only the wind-up timer, enough for the step's hooks.
+    // A controller with every reference it checks, kept disabled: the test drives the step.
     Gameplay* MakeController() {
         auto source = Engine::Template::Parse(R"({
             "name": "Gameplay", "id": 1,
-            "components": [{"type": "Tavi.Gameplay", "enabled": false,
-                            "fields": {"charProgress": 2}}],
-            "children": [{"name": "Progress", "id": 2, "transformType": "Engine.RectTransform",
-                          "components": [{"type": "Engine.Slider"}]}]})",
+            "components": [{"type": "Tavi.Gameplay", "enabled": false, "fields": {
+                "camera": {"object": 3, "component": "Engine.Camera"},
+                "cameraController": {"object": 3, "component": "Tavi.CameraController"},
+                "winFx": 4, "ui": 5, "optionHub": 6,
+                "levelName": {"object": 7, "component": "Engine.Text"},
+                "light": {"object": 8, "component": "Engine.Light"},
+                "pastryBag": {"object": 9, "component": "Tavi.PastryBag"},
+                "table": {"object": 10, "component": "Engine.MeshRenderer"},
+                "boxProgress": {"object": 11, "component": "Engine.CanvasGroup"},
+                "boxProgressDots": {"object": 11, "component": "Engine.RectTransform"},
+                "keyGroup": {"object": 12, "component": "Tavi.KeyGroup"},
+                "previewCamera": {"object": 13, "component": "Engine.Camera"},
+                "previewCameraForResult": {"object": 13, "component": "Engine.Camera"},
+                "previewImage": {"object": 14, "component": "Engine.RawImage"},
+                "textSuggest": {"object": 14, "component": "Engine.RectTransform"},
+                "completeButton": {"object": 15, "component": "Engine.Button"},
+                "completeButtonText": {"object": 7, "component": "Engine.Text"},
+                "charProgress": 2}}],
+            "children": [
+                {"name": "Progress", "id": 2, "transformType": "Engine.RectTransform",
+                 "components": [{"type": "Engine.Slider"}]},
+                {"name": "Camera", "id": 3,
+                 "components": [{"type": "Engine.Camera"}, {"type": "Tavi.CameraController"}]},
+                {"name": "WinFx", "id": 4, "active": false},
+                {"name": "UI", "id": 5},
+                {"name": "OptionHub", "id": 6},
+                {"name": "Label", "id": 7, "transformType": "Engine.RectTransform",
+                 "components": [{"type": "Engine.Text"}]},
+                {"name": "Light", "id": 8, "components": [{"type": "Engine.Light"}]},
+                {"name": "Bag", "id": 9, "components": [{"type": "Tavi.PastryBag"}]},
+                {"name": "Table", "id": 10, "components": [{"type": "Engine.MeshRenderer"}]},
+                {"name": "BoxProgress", "id": 11, "transformType": "Engine.RectTransform",
+                 "components": [{"type": "Engine.CanvasGroup"}]},
+                {"name": "Keys", "id": 12, "transformType": "Engine.RectTransform",
+                 "components": [{"type": "Tavi.KeyGroup"}]},
+                {"name": "PreviewCamera", "id": 13, "active": false,
+                 "components": [{"type": "Engine.Camera"}]},
+                {"name": "Picture", "id": 14, "transformType": "Engine.RectTransform",
+                 "components": [{"type": "Engine.RawImage"}]},
+                {"name": "Complete", "id": 15, "transformType": "Engine.RectTransform",
+                 "components": [{"type": "Engine.Button"}]}]})",
                                               "test gameplay");
         Engine::Instantiate(source);
         return Gameplay::Instance();
@@ -212,8 +250,8 @@ TEST_F(StrokeAutoTest, HeldColourStartsTheCreamOnlyAfterTheWindUp) {
     ASSERT_NE(gameplay, nullptr);
     StrokeAuto* step = AddStep({{0, 0}, {6, 0}}, {{1, {0}}});
     Begin();
-    ASSERT_TRUE(gameplay->OptionOn);
-    gameplay->OptionOn(0);
+    ASSERT_TRUE(gameplay->Hooks().OptionOn);
+    gameplay->Hooks().OptionOn(0);
     float waited = 0;
     while (!step->Stroke() && waited < 1) {
         world.Tick(1.0f / 60);
@@ -231,7 +269,7 @@ TEST_F(StrokeAutoTest, HoldingOnIntoTheNextPipingStepPipesAtOnce) {
     StrokeAuto* first = AddStep({{0, 0}, {0.3f, 0}}, {{1, {1}}});
     StrokeAuto* second = AddStep({{0, 0.5f}, {2, 0.5f}}, {{1, {1}}});
     Begin();
-    gameplay->OptionOn(1);
+    gameplay->Hooks().OptionOn(1);
     for (int frame = 0; frame < 120 && !first->Finished(); ++frame) {
         world.Tick(1.0f / 60);
         surface->DoFrame();
@@ -241,7 +279,7 @@ TEST_F(StrokeAutoTest, HoldingOnIntoTheNextPipingStepPipesAtOnce) {
     EXPECT_TRUE(second->IsOptionActive(1)) << "the held colour carried over";
     ASSERT_NE(second->Stroke(), nullptr) << "no wind-up for a continued gesture";
     EXPECT_TRUE(bag->Moving()) << "the bag glides to the new start";
-    ASSERT_TRUE(gameplay->OptionOn) << "the second step's hooks";
+    ASSERT_TRUE(gameplay->Hooks().OptionOn) << "the second step's hooks";
 }
 
 TEST_F(StrokeAutoTest, ReachingTheEndFinishesAndSendsTheBagAway) {
@@ -257,7 +295,7 @@ TEST_F(StrokeAutoTest, ReachingTheEndFinishesAndSendsTheBagAway) {
     step->Advance(1);
     EXPECT_TRUE(step->Finished());
     EXPECT_FALSE(step->GuideLine()->GetSceneObject().ActiveSelf());
-    EXPECT_FALSE(gameplay->OptionOn);
+    EXPECT_FALSE(gameplay->Hooks().OptionOn);
     EXPECT_TRUE(bag->Finished());
     EXPECT_EQ(bag->GetTransform().Parent(), &gameplay->GetTransform());
 }

@@ -1,0 +1,102 @@
+#include "game/gameplay/OptionButtons.h"
+
+#include <utility>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+
+namespace Tavi {
+
+using Engine::Transform;
+
+namespace {
+
+constexpr int RELEASED_LOOK = 0;
+constexpr int HELD_LOOK = 1;
+constexpr int LOOK_COLOUR = 0;
+constexpr int SLOT_IMAGE = 0;
+constexpr int SLOT_MARK = 1;
+constexpr int FILL_MARK = 0;
+
+// The authored layout may have fewer children than a step has options.
+Transform* Child(const Transform* parent, int index) {
+    if (!parent || index < 0 || index >= parent->ChildCount())
+        return nullptr;
+    return parent->GetChild(index);
+}
+
+void SetActive(Transform* node, bool active) {
+    if (node)
+        node->GetSceneObject().SetActive(active);
+}
+
+void SetImageColor(Transform* node, const Engine::Color& color) {
+    if (!node)
+        return;
+    if (Engine::Image* image = node->GetSceneObject().GetComponent<Engine::Image>())
+        image->SetColor(color);
+}
+
+bool IsAutomatic(OptionGroup group) {
+    return group == OptionGroup::StrokeAuto || group == OptionGroup::SprinkleAuto;
+}
+
+}  // namespace
+
+OptionButtons::OptionButtons(Engine::Ref<Engine::SceneObject> hub) : hub(std::move(hub)) {}
+
+Transform* OptionButtons::Group(OptionGroup group) const {
+    return Child(&hub->GetTransform(), static_cast<int>(group));
+}
+
+Transform* OptionButtons::ShowGroup(OptionGroup shown) const {
+    for (int g = 0; g < GROUP_COUNT; ++g)
+        SetActive(Child(&hub->GetTransform(), g), g == static_cast<int>(shown));
+    return Group(shown);
+}
+
+Transform* OptionButtons::Slot(OptionGroup group, int index) const {
+    return Child(Group(group), index);
+}
+
+void OptionButtons::HideSlotsFrom(OptionGroup group, int first) const {
+    for (int k = first; k < SLOT_COUNT; ++k)
+        SetActive(Slot(group, k), false);
+}
+
+void OptionButtons::SetHeld(OptionGroup group, int index, bool held) const {
+    Transform* slot = Slot(group, index);
+    SetActive(Child(slot, RELEASED_LOOK), !held);
+    SetActive(Child(slot, HELD_LOOK), held);
+}
+
+void OptionButtons::SetColour(OptionGroup group, int index, const Engine::Color& color) const {
+    Transform* slot = Slot(group, index);
+    if (!IsAutomatic(group)) {
+        SetImageColor(Child(slot, SLOT_IMAGE), color);
+        return;
+    }
+    SetImageColor(Child(Child(slot, RELEASED_LOOK), LOOK_COLOUR), color);
+    SetImageColor(Child(Child(slot, HELD_LOOK), LOOK_COLOUR), color);
+}
+
+Transform* OptionButtons::SelectionMark(OptionGroup group, int index) const {
+    Transform* mark = Child(Slot(group, index), SLOT_MARK);
+    return group == OptionGroup::FillManual ? Child(mark, FILL_MARK) : mark;
+}
+
+void OptionButtons::SetMarked(OptionGroup group, int index, bool marked) const {
+    SetActive(SelectionMark(group, index), marked);
+}
+
+void OptionButtons::MarkSelected(OptionGroup group, int selected) const {
+    for (int k = 0; k < SLOT_COUNT; ++k)
+        SetMarked(group, k, k == selected);
+}
+
+void OptionButtons::SetVisible(bool visible) const {
+    hub->SetActive(visible);
+}
+
+}  // namespace Tavi

@@ -1,0 +1,46 @@
+#pragma once
+// The pictures of the cake: the target design photographed from the hidden finished copy
+// (the on-screen preview and the result screen's left picture) and the player's finished
+// cake (the result screen's right picture). Both are taken with shadows off by the preview
+// cameras, which stay inactive between photographs.
+
+#include <memory>
+
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class Camera;
+class RawImage;
+class Texture2D;
+}  // namespace Engine
+
+namespace Tavi {
+
+class Level;
+
+class TargetPhoto {
+public:
+    static constexpr int PREVIEW_PICTURE_SIZE = 256;
+    static constexpr int RESULT_PICTURE_SIZE = 256;
+    static constexpr float RESULT_CAMERA_SIZE = 3.0f;
+
+    TargetPhoto() = default;
+    TargetPhoto(Engine::Ref<Engine::Camera> previewCamera, Engine::Ref<Engine::Camera> resultCamera,
+                Engine::Ref<Engine::RawImage> previewImage);
+
+    /// Photographs the hidden finished copy into the on-screen preview, scales its frame to
+    /// the cake, and returns the design picture for the result screen.
+    std::shared_ptr<Engine::Texture2D> PhotographTarget(const Level& preview) const;
+    /// The player's cake for the result screen, taken on the preview layer.
+    std::shared_ptr<Engine::Texture2D> PhotographResult(Level& level) const;
+
+    /// A size x size picture of what `camera` sees, rendered once.
+    static std::shared_ptr<Engine::Texture2D> Render(Engine::Camera& camera, int size);
+
+private:
+    Engine::Ref<Engine::Camera> previewCamera;
+    Engine::Ref<Engine::Camera> resultCamera;
+    Engine::Ref<Engine::RawImage> previewImage;
+};
+
+}  // namespace Tavi
