@@ -9,7 +9,6 @@
 // checked once when the controller wakes; a scene that lacks one is reported and not played.
 // It lives and dies with the gameplay scene; `Instance()` is null outside it.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
