@@ -18,7 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
-#include "game/framework/BoxProgressStrip.h"
+#include "game/screens/BoxProgressStrip.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/OptionButtons.h"
 #include "game/gameplay/StepHooks.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "game/framework/BoxProgressStrip.h"
+#include "game/screens/BoxProgressStrip.h"
 #include "game/framework/SceneBase.h"
 
 namespace Engine {

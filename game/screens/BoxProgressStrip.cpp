@@ -1,4 +1,4 @@
-#include "game/framework/BoxProgressStrip.h"
+#include "game/screens/BoxProgressStrip.h"
 
 #include <utility>
 
