@@ -42,6 +42,9 @@ struct FrameClock {
     bool inFixedStep = false;
     /// Frames per second the platform paces to when it runs in real time (0: as fast as it can).
     int targetFrameRate = 0;
+    /// The run repeats frame for frame (a fixed frame time): work on other threads is taken
+    /// in at fixed points of the frame, waiting for it if need be, and clocks follow this one.
+    bool deterministic = false;
 };
 
 class World {

@@ -141,7 +141,8 @@ public:
         ++inFlight_;
         {
             std::lock_guard lock(mutex_);
-            incoming_.push_back({std::move(request), std::move(onComplete), options});
+            incoming_.push_back(
+                {std::move(request), std::move(onComplete), options, dispatcher_->BeginJob()});
         }
         curl_multi_wakeup(multi_);
     }
@@ -153,10 +154,12 @@ private:
         std::shared_ptr<WebRequest> request;
         Completion onComplete;
         WebRequestOptions options;
+        MainThreadDispatcher::Job job;
     };
     struct Transfer {
         std::shared_ptr<WebRequest> request;
         Completion onComplete;
+        MainThreadDispatcher::Job job;
         std::size_t maxBodyBytes = 0;
         CURL* easy = nullptr;
         std::string body;
@@ -199,6 +202,7 @@ private:
             Transfer& t = active_.emplace_back();
             t.request = std::move(p.request);
             t.onComplete = std::move(p.onComplete);
+            t.job = std::move(p.job);
             t.maxBodyBytes = p.options.maxBodyBytes;
             t.easy = curl_easy_init();
             Configure(t, p.options);
@@ -267,9 +271,9 @@ private:
             error = WebError::HttpStatus;
             text = "HTTP/" + std::to_string(status);
         }
-        dispatcher_->Post([request = std::move(t.request), onComplete = std::move(t.onComplete),
-                           result, error, status, body = std::move(t.body),
-                           text = std::move(text)]() mutable {
+        t.job.Complete([request = std::move(t.request), onComplete = std::move(t.onComplete),
+                        result, error, status, body = std::move(t.body),
+                        text = std::move(text)]() mutable {
             request->Complete(result, error, status, std::move(body), std::move(text));
             if (onComplete)
                 onComplete(*request);

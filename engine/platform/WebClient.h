@@ -1,7 +1,8 @@
 #pragma once
 // Web GET requests on one worker thread (libcurl, many transfers at once). Completions are
-// handed to the main thread through a MainThreadDispatcher. TLS certificates and host names
-// are always verified; only http and https addresses are fetched.
+// handed to the main thread through a MainThreadDispatcher, each request as one of its jobs (a
+// deterministic world waits for it in the next frame). TLS certificates and host names are
+// always verified; only http and https addresses are fetched.
 
 #include <cstddef>
 #include <functional>

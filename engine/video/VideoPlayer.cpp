@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Texture2D.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoDecoder.h"
@@ -94,6 +95,7 @@ void VideoPlayer::Prepare() {
         return;
     }
     failed_ = false;
+    preparedAskedAt_ = GetSceneObject().GetWorld().Clock().frameCount;
     opening_ = std::async(std::launch::async, [file] { return OpenAndDecodeFirst(file); });
 }
 
@@ -150,9 +152,22 @@ void VideoPlayer::Unprepare() {
     ++frameVersion_;
 }
 
+bool VideoPlayer::PreparationDue() {
+    if (!opening_.valid())
+        return false;
+    const FrameClock& clock = GetSceneObject().GetWorld().Clock();
+    if (!clock.deterministic)
+        return opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    // A repeatable run takes the picture in the frame after the one that asked, however long
+    // the worker takes.
+    if (clock.frameCount == preparedAskedAt_)
+        return false;
+    opening_.wait();
+    return true;
+}
+
 void VideoPlayer::PollPreparation() {
-    if (!opening_.valid() ||
-        opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!PreparationDue())
         return;
     std::unique_ptr<Opened> opened = opening_.get();
     if (!opened->decoder) {

@@ -1,10 +1,12 @@
 #pragma once
 // Plays a clip (a resource) or a file path on the frame clock (real time, so a paused game
 // keeps its videos running). Prepare opens the file and decodes the first picture on a worker
-// thread; IsPrepared turns true on the main thread once it is ready. Every new picture goes
+// thread; IsPrepared turns true on the main thread once it is ready (in a deterministic world,
+// exactly in the next frame). Every new picture goes
 // into Texture() (the target texture when one is set) and CurrentFrame(), with a version
 // number that changes with it.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -83,6 +85,8 @@ private:
     struct Opened;
     static std::unique_ptr<Opened> OpenAndDecodeFirst(const std::filesystem::path& file);
     void Unprepare();
+    /// The preparation under way has a result to take in now.
+    bool PreparationDue();
     void PollPreparation();
     void Show(VideoFrame&& frame);
     void UploadToTexture();
@@ -98,6 +102,7 @@ private:
     bool playOnAwake_ = false;
 
     std::future<std::unique_ptr<Opened>> opening_;
+    std::uint64_t preparedAskedAt_ = 0;
     std::unique_ptr<VideoDecoder> decoder_;
     VideoFrame frame_;
     VideoFrame next_;

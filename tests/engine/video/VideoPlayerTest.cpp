@@ -96,6 +96,22 @@ TEST_F(VideoPlayerTest, PrepareShowsTheFirstPictureAndPlayChangesItEveryFrame) {
     }
 }
 
+// A repeatable run takes the first picture in the frame after Prepare, never earlier (even
+// when the worker was quick) and never later (even when it was slow).
+TEST_F(VideoPlayerTest, ADeterministicWorldIsPreparedExactlyOneFrameAfterPrepare) {
+    world.Clock().deterministic = true;
+    player->SetUrl(clipFile.string());
+    int completed = 0;
+    player->SetPrepareCompleted([&](VideoPlayer&) { ++completed; });
+    player->Prepare();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(player->IsPrepared());
+    world.Tick(FRAME_SECONDS);
+    EXPECT_TRUE(player->IsPrepared());
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(Near(Shown(), ColourOfFrame(0)));
+}
+
 TEST_F(VideoPlayerTest, WithoutLoopingPlaybackEndsOnTheLastPicture) {
     player->SetUrl("file://" + clipFile.string());
     int ends = 0;

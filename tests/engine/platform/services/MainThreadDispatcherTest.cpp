@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -86,6 +88,57 @@ TEST(MainThreadDispatcherTest, EachWorldHasItsOwnDispatcher) {
     EXPECT_EQ(ranInFirst, 0);
     first.Tick(0.016f);
     EXPECT_EQ(ranInFirst, 1);
+}
+
+// A worker's result in a deterministic world lands in the frame after its job began, however
+// long the worker takes; elsewhere it lands in whichever frame the worker has finished by.
+TEST(MainThreadDispatcherTest, ADeterministicWorldWaitsForTheJobsBegunBeforeTheFrame) {
+    Engine::World world;
+    auto dispatcher = MainThreadDispatcher::Of(world);
+    std::uint64_t ranInFrame = 0;
+    const auto noteFrame = [&] { ranInFrame = world.Clock().frameCount; };
+
+    std::promise<void> release;
+    std::thread held(
+        [job = dispatcher->BeginJob(), released = release.get_future(), noteFrame]() mutable {
+            released.wait();
+            job.Complete(noteFrame);
+        });
+    world.Tick(0.016f);
+    EXPECT_EQ(ranInFrame, 0u) << "a real-time frame waited for a worker";
+    release.set_value();
+    held.join();
+    world.Tick(0.016f);
+    EXPECT_EQ(ranInFrame, 2u);
+
+    world.Clock().deterministic = true;
+    std::thread slow([job = dispatcher->BeginJob(), noteFrame]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        job.Complete(noteFrame);
+    });
+    world.Tick(0.016f);
+    EXPECT_EQ(ranInFrame, 3u) << "the frame after the job began went on without its result";
+    slow.join();
+    EXPECT_EQ(dispatcher->OpenJobCount(), 0u);
+}
+
+TEST(MainThreadDispatcherTest, AJobEndsWhenDroppedMovedOrCompletedOnce) {
+    Engine::World world;
+    world.Clock().deterministic = true;
+    auto dispatcher = MainThreadDispatcher::Of(world);
+    { MainThreadDispatcher::Job dropped = dispatcher->BeginJob(); }
+    EXPECT_EQ(dispatcher->OpenJobCount(), 0u);
+
+    MainThreadDispatcher::Job first = dispatcher->BeginJob();
+    MainThreadDispatcher::Job moved = std::move(first);
+    first.End();  // moved from: nothing left to end
+    EXPECT_EQ(dispatcher->OpenJobCount(), 1u);
+    int results = 0;
+    moved.Complete([&] { ++results; });
+    moved.Complete([&] { ++results; });  // a second result still arrives; the job ended once
+    EXPECT_EQ(dispatcher->OpenJobCount(), 0u);
+    world.Tick(0.016f);  // would hang if the job were still open
+    EXPECT_EQ(results, 2);
 }
 
 }  // namespace
