@@ -46,6 +46,9 @@ struct AppOptions {
     /// empty for none); unset: the game's default.
     std::optional<std::string> attribution;
 
+    /// A run with a fixed frame time repeats frame for frame.
+    bool Deterministic() const { return fixedDt > 0.0; }
+
     /// Parses argv; on --help or an error, returns the exit code to leave with.
     static std::optional<int> Parse(int argc, char** argv, AppOptions& out);
 };

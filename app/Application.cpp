@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/AssetsFolder.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DeviceIdentifier.h"
 #include "engine/platform/ExecutableFolder.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GraphicsContext.h"
@@ -232,6 +233,8 @@ int Application::Run() {
         return 1;
     UpdateScreen();
     Random::InitState(options_.seed);
+    DeviceIdentifier::SetRunSeed(options_.Deterministic() ? std::optional(options_.seed)
+                                                          : std::nullopt);
     // A window plays through the sound device; headless runs mix in memory, in step with the
     // frame clock.
     AudioSystem::SetDefaultOutput(options_.headless ? AudioOutput::Loopback : AudioOutput::Device);
@@ -239,6 +242,7 @@ int Application::Run() {
     int exitCode = 0;
     {
         World world;
+        world.Clock().deterministic = options_.Deterministic();
         RenderSystem::Install(world);
         InstallSceneFiles(world);
         RegisterSceneDump();

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t UUID_LENGTH = 36;
 constexpr std::size_t MAX_FILE_BYTES = 256;
+constexpr std::uint32_t DEVICE_STREAM = 0x64657669;
 
 bool IsDashPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
@@ -38,13 +39,19 @@ bool Store(const std::filesystem::path& path, const std::string& id) {
     return static_cast<bool>(Files::WriteAtomically(path, id + "\n"));
 }
 
-}  // namespace
+std::mutex runSeedMutex;
+std::optional<std::uint64_t> runSeed;
 
-std::string DeviceIdentifier::Generate() {
-    std::random_device entropy;
+std::optional<std::uint64_t> RunSeed() {
+    std::lock_guard lock(runSeedMutex);
+    return runSeed;
+}
+
+template <class NextWord>
+std::string FormatUuid(NextWord next) {
     std::array<unsigned char, 16> bytes{};
     for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const unsigned int word = entropy();
+        const std::uint32_t word = next();
         for (std::size_t b = 0; b < 4; ++b)
             bytes[i + b] = static_cast<unsigned char>(word >> (8 * b));
     }
@@ -59,6 +66,26 @@ std::string DeviceIdentifier::Generate() {
         id.push_back(HEX[bytes[i] & 0x0f]);
     }
     return id;
+}
+
+}  // namespace
+
+std::string DeviceIdentifier::Generate() {
+    std::random_device entropy;
+    return FormatUuid([&entropy] { return static_cast<std::uint32_t>(entropy()); });
+}
+
+std::string DeviceIdentifier::Generate(std::uint64_t seed) {
+    // Its own stream, so that making an identifier leaves the game's random sequence alone.
+    std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                           DEVICE_STREAM};
+    std::mt19937 random(sequence);
+    return FormatUuid([&random] { return static_cast<std::uint32_t>(random()); });
+}
+
+void DeviceIdentifier::SetRunSeed(std::optional<std::uint64_t> seed) {
+    std::lock_guard lock(runSeedMutex);
+    runSeed = seed;
 }
 
 bool DeviceIdentifier::IsWellFormed(std::string_view id) {
@@ -90,7 +117,8 @@ std::string DeviceIdentifier::LoadOrCreate(const std::filesystem::path& dataFold
     std::lock_guard lock(mutex);
     if (auto it = unstored.find(file); it != unstored.end())
         return it->second;
-    std::string fresh = Generate();
+    const std::optional<std::uint64_t> seed = RunSeed();
+    std::string fresh = seed ? Generate(*seed) : Generate();
     if (!Store(file, fresh)) {
         Log::Warning("Could not store the device identifier in " + dataFolder.string());
         unstored[file] = fresh;

@@ -1,8 +1,11 @@
 #pragma once
 // A stable identifier of this installation: a random UUID made on the first run and kept in
-// the data folder, so it survives restarts but not a wipe of the app's data.
+// the data folder, so it survives restarts but not a wipe of the app's data. A run that
+// repeats frame for frame (a fixed frame time) makes it from the run's seed instead.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,10 @@ public:
     static std::string LoadOrCreate(const std::filesystem::path& dataFolder);
     /// A new random version-4 UUID in lower-case canonical form.
     static std::string Generate();
+    /// The version-4 UUID that `seed` always gives.
+    static std::string Generate(std::uint64_t seed);
+    /// A new identifier comes from this seed from now on (a repeatable run); unset: random.
+    static void SetRunSeed(std::optional<std::uint64_t> seed);
     static bool IsWellFormed(std::string_view id);
 };
 

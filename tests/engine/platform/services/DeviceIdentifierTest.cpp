@@ -95,4 +95,21 @@ TEST_F(DeviceIdentifierTest, UnwritableFolderStillGivesOneIdForTheRun) {
     fs::remove(folder);
 }
 
+// A fixed-frame-time run is repeated with its seed; the identifier it makes is part of it.
+TEST_F(DeviceIdentifierTest, ADeterministicRunMakesTheIdentifierFromItsSeed) {
+    const std::string seven = DeviceIdentifier::Generate(7);
+    EXPECT_TRUE(DeviceIdentifier::IsWellFormed(seven)) << seven;
+    EXPECT_EQ(seven[14], '4');
+    EXPECT_EQ(DeviceIdentifier::Generate(7), seven);
+    EXPECT_NE(DeviceIdentifier::Generate(8), seven);
+    EXPECT_NE(DeviceIdentifier::Generate(7ull << 32), seven);
+
+    DeviceIdentifier::SetRunSeed(7);
+    const std::string made = DeviceIdentifier::LoadOrCreate(folder);
+    DeviceIdentifier::SetRunSeed(std::nullopt);
+    EXPECT_EQ(made, seven);
+    fs::remove_all(folder);
+    EXPECT_NE(DeviceIdentifier::LoadOrCreate(folder), seven);
+}
+
 }  // namespace
