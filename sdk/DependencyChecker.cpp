@@ -1,5 +1,7 @@
 #include "sdk/DependencyChecker.h"
 
+#include "engine/platform/MainThreadDispatcher.h"
+
 namespace Sdk {
 
 DependencyChecker::~DependencyChecker() {
@@ -14,9 +16,12 @@ void DependencyChecker::Wait() {
 void DependencyChecker::CheckAndFixDependenciesAsync(
     std::function<void(DependencyStatus)> onComplete) {
     Wait();
-    worker_ = std::thread([outcome = outcome_, onComplete = std::move(onComplete)] {
+    worker_ = std::thread([outcome = outcome_,
+                           job = Engine::MainThreadDispatcher::BeginJobOfCurrentWorld(),
+                           onComplete = std::move(onComplete)]() mutable {
         if (onComplete)
             onComplete(outcome);
+        job.End();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The remote services' check of the platform libraries they need. Completes on a worker thread.
+// The remote services' check of the platform libraries they need. Completes on a worker thread,
+// as a job of the current world's main-thread dispatcher (a deterministic run waits for it).
 
 #include <functional>
 #include <thread>

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/MainThreadDispatcher.h"
 #include "engine/platform/WebClient.h"
 #include "engine/platform/WebRequest.h"
 
@@ -67,11 +68,13 @@ void LocalRemoteConfig::FetchAsync(FetchCompletion onComplete) {
             options);
         return;
     }
-    worker_ = std::thread([this, onComplete = std::move(onComplete)] {
+    worker_ = std::thread([this, job = Engine::MainThreadDispatcher::BeginJobOfCurrentWorld(),
+                           onComplete = std::move(onComplete)]() mutable {
         std::string error;
         std::string body;
         const bool ok = ReadSource(body, error) && Store(body, error);
         Finish(ok, error, onComplete);
+        job.End();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Remote configuration from a JSON document: a file path (read and completed on a worker
-// thread, as the real service may) or an http(s) address (completed on the main thread).
+// thread, as the real service may, as a job of the current world's main-thread dispatcher) or
+// an http(s) address (completed on the main thread).
 
 #include <atomic>
 #include <map>

@@ -2,13 +2,17 @@
 
 #include <httplib.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/MainThreadDispatcher.h"
 #include "sdk/LocalRemoteConfig.h"
 
 using Sdk::LocalRemoteConfig;
@@ -101,6 +105,68 @@ TEST(LocalRemoteConfig, WebDocumentFromALocalServerCompletesOnTheMainThread) {
     EXPECT_EQ(outcome.thread, std::this_thread::get_id());
     config.Activate();
     EXPECT_TRUE(config.GetBool("banner_enabled"));
+}
+
+// However long the document takes to come, a deterministic world hands the fetch's end over
+// in a fixed frame: the frame after it began (a file read on a worker), or the one after that
+// (a web answer, handed over by the web client first).
+TEST(LocalRemoteConfig, ADeterministicWorldEndsASlowFetchInAFixedFrame) {
+    constexpr auto SLOW = std::chrono::milliseconds(150);
+    constexpr const char* DOCUMENT = R"({"banner_enabled": true})";
+    httplib::Server server;
+    server.Get("/slow.json", [&](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(SLOW);
+        res.set_content(DOCUMENT, "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    // A pipe: the worker's read waits until the writer comes.
+    const auto pipe = std::filesystem::temp_directory_path() /
+                      ("frosting-remote-pipe-" + std::to_string(::getpid()));
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        std::string source;
+        std::uint64_t endsInFrame;
+    };
+    const Case cases[] = {
+        {"file", pipe.string(), 1},
+        {"web", "http://127.0.0.1:" + std::to_string(port) + "/slow.json", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::World world;
+        world.Clock().deterministic = true;
+        auto dispatcher = Engine::MainThreadDispatcher::Of(world);
+        std::thread writer;
+        if (c.source == pipe.string()) {
+            writer = std::thread([&] {
+                std::this_thread::sleep_for(SLOW);
+                std::ofstream(pipe) << DOCUMENT;
+            });
+        }
+        LocalRemoteConfig config({.source = c.source});
+        std::uint64_t endedInFrame = 0;
+        bool fetched = false;
+        config.FetchAsync([&, dispatcher](bool ok) {
+            dispatcher->Post([&, ok] {
+                endedInFrame = world.Clock().frameCount;
+                fetched = ok;
+            });
+        });
+        for (int frame = 0; frame < 3; ++frame)
+            world.Tick(0.02f);
+        config.WaitForFetch();
+        if (writer.joinable())
+            writer.join();
+        EXPECT_TRUE(fetched);
+        EXPECT_EQ(endedInFrame, c.endsInFrame);
+    }
+    std::filesystem::remove(pipe);
+    server.stop();
+    serving.join();
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/GameProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The one value of the dump that tells the time of day: when this install was first opened
+// (wall clock at the start of the run, moved on by the frames).
+nlohmann::json WithoutTimeOfDay(nlohmann::json dump) {
+    dump["profile"].erase("firstOpenTime");
+    return dump;
+}
+
+bool HasAdEvent(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& e : dump["ads"]["events"]) {
+        if (e["event"] == name)
+            return true;
+    }
+    return false;
+}
+
+// Runs with the same options and seed repeat frame for frame, however long the remote
+// configuration takes to arrive and however busy the machine is: the runs go side by side
+// and the server answers each after a different wait.
+TEST(RepeatableRun, RunsWithTheSameSeedDumpTheSameStateWhateverTheServerAndMachineTake) {
+    constexpr std::array<int, 4> ANSWER_AFTER_MS = {0, 250, 60, 400};
+    std::atomic<int> served{0};
+    httplib::Server server;
+    server.Get("/config.json", [&](const httplib::Request&, httplib::Response& res) {
+        const int wait = ANSWER_AFTER_MS[served++ % ANSWER_AFTER_MS.size()];
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        // An early first interstitial, so that a full-screen ad comes into the one level.
+        res.set_content(R"({"first_interstitial_capping_time": 5,
+                            "interstitial_reward_capping_time": 0, "test_ads_load_delay": 0.5})",
+                        "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/config.json";
+
+    std::array<Testing::TempFolder, ANSWER_AFTER_MS.size()> folders;
+    std::vector<std::unique_ptr<Testing::GameProcess>> runs;
+    for (const Testing::TempFolder& folder : folders) {
+        runs.push_back(std::make_unique<Testing::GameProcess>(
+            FROSTING_BINARY,
+            std::vector<std::string>{"--headless",
+                                     "--fixed-dt",
+                                     "0.016667",
+                                     "--seed",
+                                     "7",
+                                     "--width",
+                                     "108",
+                                     "--height",
+                                     "192",
+                                     "--autoplay",
+                                     "perfect",
+                                     "--levels",
+                                     "1",
+                                     "--frames",
+                                     "3000",
+                                     "--remote-config",
+                                     url,
+                                     "--data-dir",
+                                     (folder / "data").string(),
+                                     "--dump-state",
+                                     (folder / "state.json").string()},
+            folder / "log.txt"));
+    }
+    for (auto& run : runs)
+        EXPECT_EQ(run->Wait(), 0);
+    server.stop();
+    serving.join();
+    EXPECT_EQ(served.load(), static_cast<int>(runs.size()));
+
+    const nlohmann::json first = WithoutTimeOfDay(ReadJson(folders[0] / "state.json"));
+    ASSERT_TRUE(first.is_object());
+    ASSERT_EQ(first["levels"].size(), 1u);
+    EXPECT_EQ(first["config"]["FirstInterstitialCappingTime"], 5.0) << "the served document";
+    EXPECT_TRUE(HasAdEvent(first, "interstitial_shown"));
+    for (std::size_t i = 1; i < folders.size(); ++i) {
+        const nlohmann::json other = WithoutTimeOfDay(ReadJson(folders[i] / "state.json"));
+        EXPECT_EQ(other, first) << "run " << i
+                                << " differs: " << nlohmann::json::diff(first, other).dump();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace Testing {
+
+// The game binary run as a child process, started at once so that several can run side by
+// side; what it writes to stderr (its log) goes to `log` when one is given.
+class GameProcess {
+public:
+    GameProcess(const std::string& binary, std::vector<std::string> args,
+                const std::filesystem::path& log = {}) {
+        args.insert(args.begin(), binary);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!log.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
+        if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~GameProcess() { Wait(); }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    /// The exit code; -1 when the game did not start or did not exit normally.
+    int Wait() {
+        if (pid != 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            pid = 0;
+        }
+        return exitCode;
+    }
+
+private:
+    pid_t pid = 0;
+    int exitCode = -1;
+};
+
+}  // namespace Testing
