@@ -48,7 +48,8 @@ void AutoPlayer::LateUpdate() {
         return;
     Gameplay* gameplay = Gameplay::Instance();
     if (!gameplay || finished) {
-        held.clear();
+        // Fingers left down on a level that went away would stay first in the touch list.
+        LiftAll();
         return;
     }
     // Behind a popup's shield a press would never reach its button.

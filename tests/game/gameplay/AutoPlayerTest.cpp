@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "game/framework/Autoplay.h"
 #include "game/gameplay/AutoPlayer.h"
@@ -56,6 +57,28 @@ TEST_F(AutoPlayerTest, PerfectPlayMatchesTheDesign) {
 
 TEST_F(AutoPlayerTest, RandomPressesScoreClearlyLower) {
     EXPECT_LT(Play("random"), 0.7f);
+}
+
+TEST_F(AutoPlayerTest, FingersOnTheColoursAreLiftedWhenTheLevelGoesAway) {
+    Tavi::Autoplay::SetCommandLine("perfect", 1);
+    ASSERT_NE(world.LoadSceneNow("GameManager"), nullptr);
+    const auto fingerDown = [] {
+        for (const Engine::Touch& touch : Engine::Input::Touches())
+            if (touch.IsDown())
+                return true;
+        return false;
+    };
+    int frame = 0;
+    while (frame++ < 60 * 60 &&
+           !(Gameplay::Instance() && Gameplay::Instance()->IsPlaying() && fingerDown()))
+        world.Tick(1.0f / 60.0f);
+    ASSERT_TRUE(fingerDown()) << "the bot never pressed a colour";
+    // A level torn down under held buttons (a reload) must not leave touches down for ever:
+    // the home screen only hears the first touch, so a stuck one would block every tap.
+    Engine::DestroyImmediate(&Gameplay::Instance()->GetSceneObject());
+    for (int i = 0; i < 3; ++i)
+        world.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(fingerDown());
 }
 
 }  // namespace
