@@ -27,6 +27,11 @@ bool PlayerLink::VIP() const {
     return profile && profile->VIP();
 }
 
+std::chrono::local_seconds PlayerLink::FirstOpenTime() const {
+    const Profile* profile = Profile::Instance();
+    return profile ? profile->FirstOpenTime() : PlayerPort::FirstOpenTime();
+}
+
 void PlayerLink::SetRWLevel(int level) {
     if (Profile* profile = Profile::Instance())
         profile->SetRWLevel(level);

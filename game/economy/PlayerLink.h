@@ -15,6 +15,7 @@ public:
     int PlayCount() const override;
     bool VIP() const override;
     void SetRWLevel(int level) override;
+    std::chrono::local_seconds FirstOpenTime() const override;
 };
 
 }  // namespace Tavi

@@ -12,10 +12,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
+#include "engine/platform/LocalClock.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "game/framework/EventManager.h"
+#include "game/framework/PlayerPort.h"
 #include "game/framework/Preference.h"
 #include "game/services/Ads.h"
+#include "game/services/MiniXPromoManager.h"
 #include "sdk/Services.h"
 
 namespace Tavi {
@@ -233,6 +236,9 @@ void Config::OnFetchEnded() {
         bus->Annouce(EventType::ConfigsLoaded);
     if (Ads* ads = Ads::Instance())
         ads->Init(adAppKey);
+    if (MiniXPromoEnabled())
+        if (MiniXPromoManager* xpromo = MiniXPromoManager::Instance())
+            xpromo->Init(miniXPromoConfigUrl, miniXPromoConfigVersion);
 }
 
 void Config::ReadValues() {
@@ -264,6 +270,11 @@ bool Config::MiniXPromoEnabledAt(int startHour, long long secondsSinceFirstOpen)
         return false;
     const long long hours = (secondsSinceFirstOpen / 3600) % 24;
     return hours >= startHour;
+}
+
+bool Config::MiniXPromoEnabled() const {
+    const auto sinceFirstOpen = Engine::LocalClock::Now() - PlayerPort::Current().FirstOpenTime();
+    return MiniXPromoEnabledAt(miniXPromoStartHour, sinceFirstOpen.count());
 }
 
 }  // namespace Tavi

@@ -54,6 +54,8 @@ public:
     /// Whether the hours component (0-23) of the time since the first open has reached the
     /// start hour; a negative start hour never enables the widget.
     static bool MiniXPromoEnabledAt(int startHour, long long secondsSinceFirstOpen);
+    /// The cross-promotion widget may show now (start hour against the player's first open).
+    bool MiniXPromoEnabled() const;
     /// Every fixed and remote-backed value in force (the state dump's "config").
     nlohmann::ordered_json DumpState() const;
 

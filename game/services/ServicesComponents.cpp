@@ -1,11 +1,14 @@
 #include "game/services/ServicesComponents.h"
 
 #include "engine/serialize/ComponentRegistry.h"
+#include "engine/ui/MethodRegistry.h"
 #include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/AttributionCallbacks.h"
 #include "game/services/Config.h"
 #include "game/services/ConfigLink.h"
+#include "game/services/MiniXPromoManager.h"
+#include "game/services/MiniXPromoView.h"
 
 namespace Tavi {
 
@@ -15,6 +18,9 @@ void RegisterServicesComponents() {
     registry.Register<Analytics>();
     registry.Register<AttributionCallbacks>();
     registry.Register<Config>();
+    registry.Register<MiniXPromoManager>();
+    registry.Register<MiniXPromoView>();
+    Engine::MethodRegistry::Instance().Register("Click", &MiniXPromoView::Click);
     ConfigLink::Install();
 }
 
