@@ -20,6 +20,8 @@
 #include "game/screens/UIGlobal.h"
 #include "game/services/Analytics.h"
 #include "game/services/Config.h"
+#include "game/services/MiniXPromoManager.h"
+#include "game/services/MiniXPromoView.h"
 
 namespace Tavi {
 
@@ -47,6 +49,29 @@ void UIHome::OnEnable() {
         shopButton->SetInteractable(true);
     }
     RefreshShopButton();
+    xpromoShown = false;
+    ShowXPromo();
+}
+
+void UIHome::OnDisable() {
+    StopXPromo();
+}
+
+// The video is prepared ahead, while the list is searched; the widget appears once it is ready.
+void UIHome::ShowXPromo() {
+    MiniXPromoManager* manager = MiniXPromoManager::Existing();
+    if (!xpromo || xpromoShown || !active || !manager)
+        return;
+    manager->PrepareVideo();
+    xpromoShown = xpromo->Play();
+}
+
+void UIHome::StopXPromo() {
+    if (!xpromoShown)
+        return;
+    xpromoShown = false;
+    if (xpromo)
+        xpromo->Stop();
 }
 
 void UIHome::AskForRating() {
@@ -100,12 +125,14 @@ void UIHome::SetBadge(bool shown) {
 }
 
 void UIHome::Update() {
+    ShowXPromo();
     if (active && Utils::NonUITapped())
         StartPlay();
 }
 
 void UIHome::StartPlay() {
     active = false;
+    StopXPromo();
     if (SceneManager* manager = Manager())
         manager->CloseScene(SceneID::Home);
     UIGlobal::HideCoinInfo();
@@ -194,6 +221,7 @@ void UIHome::Reflect(Engine::Reflector& r) {
     r.Field("shopButton", shopButton);
     r.Field("notification", notification);
     r.Field("shopButtonAnim", shopButtonAnim);
+    r.Field("xpromo", xpromo);
 }
 
 }  // namespace Tavi

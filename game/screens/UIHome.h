@@ -16,6 +16,8 @@ class Text;
 
 namespace Tavi {
 
+class MiniXPromoView;
+
 class UIHome : public Scene {
 public:
     bool Active() const { return active; }
@@ -35,18 +37,24 @@ public:
     Engine::Ref<Engine::Button> shopButton;
     Engine::Ref<Engine::SceneObject> notification;
     Engine::Ref<Engine::Animator> shopButtonAnim;
+    /// The cross-promotion widget; shown while the screen waits, when a video is ready.
+    Engine::Ref<MiniXPromoView> xpromo;
 
 protected:
     void OnEnable() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     void AskForRating();
     void RefreshShopButton();
     void SetBadge(bool shown);
     void StartPlay();
+    void ShowXPromo();
+    void StopXPromo();
 
     bool active = true;
+    bool xpromoShown = false;
 };
 
 }  // namespace Tavi
