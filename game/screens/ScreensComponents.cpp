@@ -16,6 +16,7 @@
 #include "game/screens/UIExit.h"
 #include "game/screens/UIGlobal.h"
 #include "game/screens/UIHome.h"
+#include "game/screens/UIListWrapper.h"
 #include "game/screens/UIProgress.h"
 #include "game/screens/UIRate.h"
 #include "game/screens/UIResult.h"
@@ -33,6 +34,7 @@ void RegisterTypes() {
     registry.Register<UIResult>();
     registry.Register<UIProgress>();
     registry.Register<LevelSelect>();
+    registry.Register<UIListWrapper>();
     registry.Register<UISettings>();
     registry.Register<SettingsUI>();
     registry.Register<UIRate>();
@@ -72,6 +74,7 @@ void RegisterHandlers() {
     methods.Register("Hide", &UIProgress::Hide);
     methods.Register("SetProgress", &UIProgress::SetProgress);
     methods.Register("OnValueChange", &LevelSelect::OnValueChange);
+    methods.Register("ToggleList", &LevelSelect::ToggleList);
 }
 
 }  // namespace

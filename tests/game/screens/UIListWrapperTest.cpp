@@ -103,8 +103,9 @@ TEST_F(UIListWrapperTest, EachRowDownFillsOneNewRowFromThePoolAndTheTopViewComes
         ScrollTo(step * ROW);
         EXPECT_EQ(shown, std::vector<int>{step + 5});
         ExpectRowsInPlace(step, step + 5);
-        if (step < 5)
+        if (step < 5) {
             EXPECT_FALSE(top->ActiveSelf());
+        }
     }
     EXPECT_EQ(rowOf[10], top);  // the view that left at the top went to the back of the pool
     EXPECT_EQ(list->Items().size(), 10u);
