@@ -21,6 +21,8 @@
 #include "game/screens/UIRate.h"
 #include "game/screens/UIResult.h"
 #include "game/screens/UISettings.h"
+#include "game/screens/UISlider.h"
+#include "game/screens/UITuning.h"
 #include "game/screens/eff_Jump.h"
 
 namespace Tavi {
@@ -35,6 +37,8 @@ void RegisterTypes() {
     registry.Register<UIProgress>();
     registry.Register<LevelSelect>();
     registry.Register<UIListWrapper>();
+    registry.Register<UISlider>();
+    registry.Register<UITuning>();
     registry.Register<UISettings>();
     registry.Register<SettingsUI>();
     registry.Register<UIRate>();
@@ -75,6 +79,7 @@ void RegisterHandlers() {
     methods.Register("SetProgress", &UIProgress::SetProgress);
     methods.Register("OnValueChange", &LevelSelect::OnValueChange);
     methods.Register("ToggleList", &LevelSelect::ToggleList);
+    methods.Register("OpenTuning", &UISettings::OpenTuning);
 }
 
 }  // namespace

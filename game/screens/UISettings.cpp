@@ -12,6 +12,7 @@
 #include "game/framework/SceneManager.h"
 #include "game/screens/AppLinks.h"
 #include "game/screens/CustomToggle.h"
+#include "game/screens/UITuning.h"
 #include "game/services/Analytics.h"
 
 namespace Tavi {
@@ -32,6 +33,13 @@ void UISettings::OnEnable() {
         if (vibrateToggle)
             vibrateToggle->Set(preference->VibrationOn());
     }
+    if (tuningButton)
+        tuningButton->SetActive(UITuning::InBuild());
+}
+
+void UISettings::OpenTuning() {
+    if (UITuning::InBuild() && tuning)
+        tuning->SetActive(true);
 }
 
 void UISettings::OnDisable() {
@@ -115,6 +123,8 @@ void UISettings::Reflect(Engine::Reflector& r) {
     r.Field("vibrateToggle", vibrateToggle);
     r.Field("noAdsButton", noAdsButton);
     r.Field("socialButton", socialButton);
+    r.Field("tuningButton", tuningButton);
+    r.Field("tuning", tuning);
     r.Field("vibrateCheck", vibrateCheck);
     r.Field("sfxCheck", sfxCheck);
 }

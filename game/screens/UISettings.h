@@ -22,6 +22,8 @@ public:
     void OnVipChanged(const std::any& data);
     void OpenSocialPage();
     void Close();
+    /// Development builds: brings up the tuning panel, which applies its values as it comes.
+    void OpenTuning();
 
     void Reflect(Engine::Reflector& r) override;
 
@@ -29,6 +31,8 @@ public:
     Engine::Ref<CustomToggle> vibrateToggle;
     Engine::Ref<Engine::SceneObject> noAdsButton;
     Engine::Ref<Engine::SceneObject> socialButton;
+    Engine::Ref<Engine::SceneObject> tuningButton;
+    Engine::Ref<Engine::SceneObject> tuning;
     bool vibrateCheck = true;
     bool sfxCheck = true;
 
