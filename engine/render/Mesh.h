@@ -29,6 +29,15 @@ public:
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
 
     void SetVertices(std::span<const Vector3> vertices);
+    /// The positions and normals to change in place; the GPU copy follows on the next draw.
+    std::span<Vector3> EditVertices() {
+        dirty_ = true;
+        return vertices_;
+    }
+    std::span<Vector3> EditNormals() {
+        dirty_ = true;
+        return normals_;
+    }
     /// Normals, UVs and colours are used only when their count matches the vertices.
     void SetNormals(std::span<const Vector3> normals);
     void SetUv(std::span<const Vector2> uv);

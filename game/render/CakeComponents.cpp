@@ -4,6 +4,7 @@
 #include "game/render/Cake.h"
 #include "game/render/CakeRenderer.h"
 #include "game/render/CakeSurface.h"
+#include "game/render/RenderCamera.h"
 
 namespace Tavi {
 
@@ -12,6 +13,7 @@ void RegisterCakeComponents() {
     registry.Register<Cake>();
     registry.Register<CakeSurface>();
     registry.Register<CakeRenderer>();
+    registry.Register<RenderCamera>();
 }
 
 }  // namespace Tavi
