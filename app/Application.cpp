@@ -44,6 +44,7 @@
 #include "game/render/CakeComponents.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/tools/fill/FillComponents.h"
 #include "game/tools/piping/PipingComponents.h"
 #include "sdk/LocalAds.h"
 #include "sdk/Services.h"
@@ -139,6 +140,7 @@ void Application::RegisterContent() {
     Tavi::RegisterSoundComponents();
     Tavi::RegisterCakeComponents();
     Tavi::RegisterPipingComponents();
+    Tavi::RegisterFillComponents();
     Tavi::RegisterGameplayComponents();
 }
 

@@ -1,0 +1,388 @@
+#include "game/tools/fill/FillColorSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "game/geometry/GeometryUtil.h"
+#include "game/render/RenderCamera.h"
+#include "game/tools/fill/FillManual.h"
+#include "game/tools/piping/BrushConfig.h"
+
+namespace Tavi {
+
+namespace {
+constexpr int DEFAULT_VERTEX_SIZE = 100;
+// Far beyond the tuning panel's range; keeps the grid's memory in bounds.
+constexpr int MAX_VERTEX_SIZE = 1024;
+// Settling recomputes every normal at once when more than one vertex in this many moves.
+constexpr std::size_t WHOLE_MESH_SHARE = 8;
+
+int GridSize() {
+    const int wanted = BrushConfig::Instance().VertexSize;
+    if (wanted >= 2 && wanted <= MAX_VERTEX_SIZE)
+        return wanted;
+    Engine::Log::Warning("FillColorSurface: VertexSize " + std::to_string(wanted) +
+                         " is out of range; using " + std::to_string(DEFAULT_VERTEX_SIZE));
+    return DEFAULT_VERTEX_SIZE;
+}
+
+float Luma(const Engine::Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+/// Grid cells from -half, widened by one so that every vertex the brush reaches is inside.
+int CellBelow(float coordinate, float half, float cell, int size) {
+    const float at = std::floor((coordinate + half) / cell) - 1;
+    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(size - 1)));
+}
+
+int CellAbove(float coordinate, float half, float cell, int size) {
+    const float at = std::ceil((coordinate + half) / cell) + 1;
+    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(size - 1)));
+}
+}  // namespace
+
+Engine::Mesh* FillColorSurface::Mesh() const {
+    return grid.get();
+}
+
+void FillColorSurface::Init(Engine::Ref<RenderCamera> camera,
+                            std::shared_ptr<Engine::Texture2D> shape) {
+    renderCamera = camera;
+    drawTexture = std::move(shape);
+    filter = GetSceneObject().GetComponent<Engine::MeshFilter>();
+    size = GridSize();
+    cellSize = CAKE_SIZE / static_cast<float>(size - 1);
+    grid = GeometryUtil::CreatMesh(size, size, cellSize);
+    grid->MarkDynamic();
+    if (Engine::MeshFilter* meshFilter = filter.Get())
+        meshFilter->SetSharedMesh(grid);
+    const auto count = static_cast<std::size_t>(grid->VertexCount());
+    fillActives.assign(count, false);
+    isMoving.assign(count, false);
+    moving.clear();
+    markStamp.assign(count, 0);
+    marked.clear();
+    targetHeights = CalculateHeights();
+    std::vector<Engine::Vector3> positions = grid->Vertices();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (targetHeights[i] == 0)
+            positions[i] = HIDDEN_VERTEX;
+    }
+    grid->SetVertices(positions);
+    BuildIncidence();
+    // The gathered vertices tilt the rim's normals; later stamps only refresh what they move.
+    RecalculateAllNormals();
+    const float top = 2 * BrushConfig::Instance().FillHeight;
+    grid->SetBounds(Engine::Bounds{{0, (top + HIDDEN_VERTEX.y) / 2, 0},
+                                   {HALF_SIZE, (top - HIDDEN_VERTEX.y) / 2, HALF_SIZE}});
+}
+
+int FillColorSurface::PaintPixel(float coordinate) {
+    return static_cast<int>((coordinate / CAKE_SIZE + 0.5f) * TEXTURE_SIZE);
+}
+
+std::vector<float> FillColorSurface::CalculateHeights() const {
+    const std::vector<Engine::Vector3>& positions = grid->Vertices();
+    std::vector<float> heights(positions.size(), 0.0f);
+    const int halfWidth = drawTexture ? drawTexture->Width() / 2 : 0;
+    const int halfHeight = drawTexture ? drawTexture->Height() / 2 : 0;
+    const float fillHeight = BrushConfig::Instance().FillHeight;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const int x = PaintPixel(positions[i].x) + halfWidth - TEXTURE_SIZE / 2;
+        const int y = PaintPixel(positions[i].z) + halfHeight - TEXTURE_SIZE / 2;
+        const Engine::Color texel = GetTextureColor(x, y);
+        if (texel.a >= std::numeric_limits<float>::denorm_min())
+            heights[i] = Luma(texel) * fillHeight;
+    }
+    return heights;
+}
+
+Engine::Color FillColorSurface::GetTextureColor(int x, int y) const {
+    if (!drawTexture || x < 0 || y < 0 || x >= drawTexture->Width() || y >= drawTexture->Height())
+        return {0, 0, 0, 0};
+    return drawTexture->GetPixel(x, y);
+}
+
+Engine::Vector2 FillColorSurface::LocalHit(const Engine::Vector2& worldHitPos) const {
+    const Engine::Transform* parent = GetTransform().Parent();
+    const Engine::Vector3 offset = parent ? parent->LocalPosition() : Engine::Vector3(0);
+    return worldHitPos - Engine::Vector2(offset.x, offset.y);
+}
+
+float FillColorSurface::Bulge(float squaredRatio) const {
+    const BrushConfig& config = BrushConfig::Instance();
+    return config.fillColorCurver.Evaluate(squaredRatio) * config.FillHeight * 2;
+}
+
+bool FillColorSurface::Stamp(int i, const Engine::Vector2& hitPos, float r2) {
+    const auto k = static_cast<std::size_t>(i);
+    const Engine::Vector3 v = grid->Vertices()[k];
+    const float dx = v.x - hitPos.x;
+    const float dz = v.z - hitPos.y;
+    const float d2 = dx * dx + dz * dz;
+    if (!(d2 <= r2))
+        return false;
+    const float target = targetHeights[k];
+    if (!(target > 0 && v.y >= 0))
+        return false;
+    fillActives[k] = true;
+    const float b = Bulge(d2 / r2);
+    bool moved = false;
+    if (b > v.y) {
+        const float y = target / BrushConfig::Instance().FillHeight < JUMP_RATIO ? target : b;
+        moved = y != v.y;
+        grid->EditVertices()[k].y = y;
+    }
+    Track(i);
+    return moved;
+}
+
+void FillColorSurface::Track(int i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!isMoving[k] && grid->Vertices()[k].y != targetHeights[k]) {
+        isMoving[k] = true;
+        moving.push_back(i);
+    }
+}
+
+void FillColorSurface::DrawPoint(const Engine::Vector2& worldHitPos) {
+    const Engine::Vector2 hitPos = LocalHit(worldHitPos);
+    if (RenderCamera* painter = renderCamera.Get())
+        painter->Draw(hitPos);
+    if (!grid || !std::isfinite(hitPos.x) || !std::isfinite(hitPos.y))
+        return;
+    const float radius = BrushConfig::Instance().FillRadius;
+    const float r2 = radius * radius;
+    const float half = static_cast<float>(size - 1) * cellSize / 2;
+    const float reach = std::abs(radius);
+    const int i0 = CellBelow(hitPos.x - reach, half, cellSize, size);
+    const int i1 = CellAbove(hitPos.x + reach, half, cellSize, size);
+    const int j0 = CellBelow(hitPos.y - reach, half, cellSize, size);
+    const int j1 = CellAbove(hitPos.y + reach, half, cellSize, size);
+    bool changed = false;
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            const int index = j * size + i;
+            if (Stamp(index, hitPos, r2)) {
+                MarkAround(index);
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        RecalculateMarkedNormals();
+}
+
+void FillColorSurface::DrawPoint_Literal(const Engine::Vector2& worldHitPos) {
+    const Engine::Vector2 hitPos = LocalHit(worldHitPos);
+    if (RenderCamera* painter = renderCamera.Get())
+        painter->Draw(hitPos);
+    if (!grid)
+        return;
+    const float radius = BrushConfig::Instance().FillRadius;
+    const float r2 = radius * radius;
+    for (int i = 0; i < grid->VertexCount(); ++i)
+        Stamp(i, hitPos, r2);
+    grid->SetVertices(std::vector<Engine::Vector3>(grid->Vertices()));
+    grid->RecalculateNormals();
+}
+
+void FillColorSurface::AnimationMesh() {
+    if (!grid || moving.empty())
+        return;
+    const float step = SETTLE_SPEED * Engine::Time::DeltaTime();
+    // With much of the relief on its way, one pass over every triangle beats vertex by vertex.
+    const bool wholeMesh = moving.size() * WHOLE_MESH_SHARE > grid->Vertices().size();
+    bool changed = false;
+    for (std::size_t k = 0; k < moving.size();) {
+        const int i = moving[k];
+        const auto at = static_cast<std::size_t>(i);
+        const float y = grid->Vertices()[at].y;
+        const float next = Engine::Mathf::MoveTowards(y, targetHeights[at], step);
+        if (next != y) {
+            grid->EditVertices()[at].y = next;
+            if (!wholeMesh)
+                MarkAround(i);
+            changed = true;
+        }
+        if (next == targetHeights[at]) {
+            isMoving[at] = false;
+            moving[k] = moving.back();
+            moving.pop_back();
+        } else {
+            ++k;
+        }
+    }
+    if (changed && wholeMesh)
+        RecalculateAllNormals();
+    else if (changed)
+        RecalculateMarkedNormals();
+}
+
+void FillColorSurface::AnimationMesh_Literal() {
+    if (!grid)
+        return;
+    const float step = SETTLE_SPEED * Engine::Time::DeltaTime();
+    std::vector<Engine::Vector3> positions = grid->Vertices();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (targetHeights[i] > 0 && fillActives[i])
+            positions[i].y = Engine::Mathf::MoveTowards(positions[i].y, targetHeights[i], step);
+    }
+    grid->SetVertices(positions);
+    grid->RecalculateNormals();
+    // Keeps the fast form's list of moving vertices true, so both forms can follow each other.
+    moving.clear();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        isMoving[i] = fillActives[i] && positions[i].y != targetHeights[i];
+        if (isMoving[i])
+            moving.push_back(static_cast<int>(i));
+    }
+}
+
+void FillColorSurface::BuildIncidence() {
+    const std::vector<int>& triangles = grid->Triangles();
+    const auto count = static_cast<std::size_t>(grid->VertexCount());
+    incidentStart.assign(count + 1, 0);
+    for (int index : triangles)
+        ++incidentStart[static_cast<std::size_t>(index) + 1];
+    for (std::size_t i = 0; i < count; ++i)
+        incidentStart[i + 1] += incidentStart[i];
+    incident.assign(triangles.size(), 0);
+    std::vector<int> fill(incidentStart.begin(), incidentStart.end() - 1);
+    for (std::size_t t = 0; t < triangles.size() / 3; ++t) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            const auto v = static_cast<std::size_t>(triangles[t * 3 + c]);
+            incident[static_cast<std::size_t>(fill[v]++)] = static_cast<int>(t);
+        }
+    }
+}
+
+Engine::Vector3 FillColorSurface::VertexNormal(int i) const {
+    // The same sum, in the same triangle order, as the mesh's own recalculation.
+    const std::vector<Engine::Vector3>& v = grid->Vertices();
+    const std::vector<int>& triangles = grid->Triangles();
+    Engine::Vector3 sum(0);
+    const auto k = static_cast<std::size_t>(i);
+    for (int n = incidentStart[k]; n < incidentStart[k + 1]; ++n) {
+        const auto t = static_cast<std::size_t>(incident[static_cast<std::size_t>(n)]) * 3;
+        const Engine::Vector3& a = v[static_cast<std::size_t>(triangles[t])];
+        const Engine::Vector3& b = v[static_cast<std::size_t>(triangles[t + 1])];
+        const Engine::Vector3& c = v[static_cast<std::size_t>(triangles[t + 2])];
+        sum += glm::cross(b - a, c - a);
+    }
+    return Engine::Vectors::Normalized(sum);
+}
+
+void FillColorSurface::MarkAround(int i) {
+    if (++stampEpoch == 0) {
+        // Wrapped: forget every old mark before reusing the numbers.
+        std::fill(markStamp.begin(), markStamp.end(), 0);
+        stampEpoch = 1;
+    }
+    const std::vector<int>& triangles = grid->Triangles();
+    const auto k = static_cast<std::size_t>(i);
+    for (int n = incidentStart[k]; n < incidentStart[k + 1]; ++n) {
+        const auto t = static_cast<std::size_t>(incident[static_cast<std::size_t>(n)]) * 3;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int v = triangles[t + c];
+            if (markStamp[static_cast<std::size_t>(v)] == 0) {
+                markStamp[static_cast<std::size_t>(v)] = 1;
+                marked.push_back(v);
+            }
+        }
+    }
+}
+
+void FillColorSurface::RecalculateMarkedNormals() {
+    std::span<Engine::Vector3> out = grid->EditNormals();
+    for (int v : marked) {
+        out[static_cast<std::size_t>(v)] = VertexNormal(v);
+        markStamp[static_cast<std::size_t>(v)] = 0;
+    }
+    marked.clear();
+}
+
+void FillColorSurface::RecalculateAllNormals() {
+    grid->RecalculateNormals();
+}
+
+void FillColorSurface::ShowPreview() {
+    if (!grid)
+        return;
+    std::vector<Engine::Vector3> positions = grid->Vertices();
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i].y = targetHeights[i] == 0 ? HIDDEN_VERTEX.y : targetHeights[i];
+    grid->SetVertices(positions);
+    grid->RecalculateNormals();
+    moving.clear();
+    std::fill(isMoving.begin(), isMoving.end(), false);
+    RenderCamera* painter = renderCamera.Get();
+    Engine::SpriteRenderer* preview = painter ? painter->previewfillColor.Get() : nullptr;
+    const Engine::Transform* parent = GetTransform().Parent();
+    const FillManual* step = parent ? parent->GetSceneObject().GetComponent<FillManual>() : nullptr;
+    if (!preview)
+        return;
+    if (step)
+        preview->SetColor(step->CorrectColor());
+    preview->GetSceneObject().SetActive(true);
+    StartRoutine(HidePreviewAtEndOfFrame());
+}
+
+Engine::Routine FillColorSurface::HidePreviewAtEndOfFrame() {
+    co_await Engine::EndOfFrame();
+    RenderCamera* painter = renderCamera.Get();
+    if (Engine::SpriteRenderer* preview = painter ? painter->previewfillColor.Get() : nullptr)
+        preview->GetSceneObject().SetActive(false);
+}
+
+int FillColorSurface::GetIndex(const Engine::Vector2& worldPosition) const {
+    if (size < 1 || !(std::abs(worldPosition.x) <= HALF_SIZE) ||
+        !(std::abs(worldPosition.y) <= HALF_SIZE))
+        return -1;
+    const float spacing = CAKE_SIZE / static_cast<float>(size);
+    const int column =
+        std::clamp(static_cast<int>((worldPosition.x + HALF_SIZE) / spacing), 0, size - 1);
+    const int row =
+        std::clamp(static_cast<int>((worldPosition.y + HALF_SIZE) / spacing), 0, size - 1);
+    return column + row * size;
+}
+
+bool FillColorSurface::InSizeShape(const Engine::Vector2& worldPosition) const {
+    const int index = GetIndex(worldPosition);
+    return index != -1 && static_cast<std::size_t>(index) < targetHeights.size() &&
+           targetHeights[static_cast<std::size_t>(index)] > 0;
+}
+
+void FillColorSurface::Start() {
+    RenderCamera* painter = renderCamera.Get();
+    auto* renderer = GetSceneObject().GetComponent<Engine::MeshRenderer>();
+    if (painter && renderer) {
+        if (std::shared_ptr<Engine::Material> material = renderer->Material())
+            material->SetMainTexture(painter->RenderTexture());
+    }
+}
+
+void FillColorSurface::Update() {
+    AnimationMesh();
+}
+
+void FillColorSurface::Reflect(Engine::Reflector& r) {
+    r.Field("filter", filter);
+    r.Field("FillColor", FillColor);
+}
+
+}  // namespace Tavi

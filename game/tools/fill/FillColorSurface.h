@@ -1,0 +1,118 @@
+#pragma once
+// The visible result of a fill step: a square grid of icing over the work area that rises
+// where the player paints. Every vertex gets a target height from the step's shape texture
+// (0 outside it, inside its grey level times the fill height); painting near a vertex
+// activates it and it then rises to that height. The mesh shows the render camera's paint
+// texture, so the relief takes the colours actually laid. The surface also tells the step
+// whether a work-plane point lies inside the shape.
+//
+// Painting and settling touch only the vertices that can change: a brush stamp looks at the
+// vertices of its bounding square, settling at the active vertices still on their way, and
+// only the normals around moved vertices are recomputed. The plain forms that look at every
+// vertex are kept beside them as the reference they must equal.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+class Mesh;
+class MeshFilter;
+class Texture2D;
+}  // namespace Engine
+
+namespace Tavi {
+
+class RenderCamera;
+
+class FillColorSurface : public Engine::Behaviour {
+public:
+    static constexpr int TEXTURE_SIZE = 1024;
+    static constexpr float CAKE_SIZE = 3.735f;
+    static constexpr float HALF_SIZE = 1.8675f;
+    /// Units per second at which active vertices settle on their targets.
+    static constexpr float SETTLE_SPEED = 0.27f;
+    /// Shape parts below this share of the full height jump to their target when painted.
+    static constexpr float JUMP_RATIO = 0.98f;
+    /// Where vertices outside the shape are gathered, out of sight below the surface.
+    static constexpr Engine::Vector3 HIDDEN_VERTEX{0, -1, 0};
+
+    // Authored.
+    Engine::Ref<Engine::MeshFilter> filter;
+    /// Authored slot; nothing reads it.
+    Engine::Color FillColor = Engine::Color::White();
+
+    /// Builds the grid and its target heights from `shape`, all vertices inactive.
+    void Init(Engine::Ref<RenderCamera> camera, std::shared_ptr<Engine::Texture2D> shape);
+    std::vector<float> CalculateHeights() const;
+    /// The shape texel at (x, y), transparent black outside the texture.
+    Engine::Color GetTextureColor(int x, int y) const;
+    /// Paints at a work-plane point in world units: moves the brush, raises vertices.
+    void DrawPoint(const Engine::Vector2& worldHitPos);
+    /// Shows the finished relief at once and paints the shape in the correct colour.
+    void ShowPreview();
+    /// The grid vertex of a work-plane point, or -1 outside the work area.
+    int GetIndex(const Engine::Vector2& worldPosition) const;
+    bool InSizeShape(const Engine::Vector2& worldPosition) const;
+    /// One frame of settling.
+    void AnimationMesh();
+
+    /// The plain forms: every vertex tested, every normal recomputed, always written back.
+    void DrawPoint_Literal(const Engine::Vector2& worldHitPos);
+    void AnimationMesh_Literal();
+
+    int VertexSize() const { return size; }
+    const std::vector<float>& TargetHeights() const { return targetHeights; }
+    const std::vector<bool>& FillActives() const { return fillActives; }
+    /// Active vertices that have not reached their target yet.
+    int MovingCount() const { return static_cast<int>(moving.size()); }
+    Engine::Mesh* Mesh() const;
+    RenderCamera* Painter() const { return renderCamera.Get(); }
+    const std::shared_ptr<Engine::Texture2D>& DrawTexture() const { return drawTexture; }
+
+    void Reflect(Engine::Reflector& r) override;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    /// The brush position relative to this object's parent.
+    Engine::Vector2 LocalHit(const Engine::Vector2& worldHitPos) const;
+    /// The paint-texture pixel under a grid point.
+    static int PaintPixel(float coordinate);
+    float Bulge(float squaredRatio) const;
+    /// Applies one stamp to vertex i; true when it moved.
+    bool Stamp(int i, const Engine::Vector2& hitPos, float r2);
+    void Track(int i);
+    void BuildIncidence();
+    Engine::Vector3 VertexNormal(int i) const;
+    void MarkAround(int i);
+    void RecalculateMarkedNormals();
+    void RecalculateAllNormals();
+    Engine::Routine HidePreviewAtEndOfFrame();
+
+    std::vector<float> targetHeights;
+    std::shared_ptr<Engine::Texture2D> drawTexture;
+    Engine::Ref<RenderCamera> renderCamera;
+    std::vector<bool> fillActives;
+
+    int size = 0;
+    float cellSize = 0;
+    std::shared_ptr<Engine::Mesh> grid;
+    /// Triangles of each vertex in ascending order: incidentStart[i] .. incidentStart[i + 1].
+    std::vector<int> incidentStart;
+    std::vector<int> incident;
+    std::vector<int> moving;
+    std::vector<bool> isMoving;
+    std::vector<int> marked;
+    std::vector<std::uint32_t> markStamp;
+    std::uint32_t stampEpoch = 0;
+};
+
+}  // namespace Tavi
