@@ -3,15 +3,34 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "game/economy/Profile.h"
+#include "game/framework/Utils.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/render/CakeSurface.h"
 #include "game/render/RenderCamera.h"
 #include "game/tools/fill/FillColorSurface.h"
+#include "game/tools/fill/FillManualTutorial.h"
+#include "game/tools/piping/BrushConfig.h"
+#include "game/tools/piping/PastryBag.h"
 
 namespace Tavi {
 
@@ -19,15 +38,378 @@ const std::vector<Engine::Color> FillManual::DEFAULT_OPTIONS{
     {1, 0, 0, 1}, {1, 0.92156863f, 0.015686275f, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
 
 namespace {
+const Engine::Color HINT_DIM{0.5f, 0.5f, 0.5f, 1};
+const Engine::Color HINT_BRIGHT{0.8f, 0.8f, 0.8f, 1};
+constexpr float HINT_PULSE = 1;
+
 int Quantised(float channel) {
     return static_cast<int>(FillManual::COLOR_STEPS * channel);
 }
+
+float Luma(const Engine::Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+// What the step asks of the gameplay controller and of the pastry bag its surface carries;
+// each call is skipped quietly when there is none.
+namespace Controller {
+
+void InstallHooks(std::function<void(int)> onSelected, std::function<void()> finish) {
+    if (Gameplay* gameplay = Gameplay::Instance()) {
+        gameplay->OnOptionSelected = std::move(onSelected);
+        gameplay->FinishStep = std::move(finish);
+    }
+}
+
+void ShowOptions(const std::vector<Engine::Color>& colors) {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->ShowFillManualOptions(colors);
+}
+
+void ShowCompleteButton() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->ShowCompleteButton();
+}
+
+void HideCompleteButton() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->HideCompleteButton();
+}
+
+void StartWindUp(const Engine::Vector3& position, float seconds) {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->StartCharacterProress(position, false, seconds);
+}
+
+void HideWindUp() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->HideCharacterProgress();
+}
+
+bool CharacterReady() {
+    const Gameplay* gameplay = Gameplay::Instance();
+    return !gameplay || gameplay->CharacterReady();
+}
+
+/// Where a ray from the gameplay camera through a screen point meets a collider.
+std::optional<Engine::Vector3> HitOnCake(const Engine::Vector2& screenPoint) {
+    const Gameplay* gameplay = Gameplay::Instance();
+    const Engine::Camera* camera = gameplay ? gameplay->Camera() : nullptr;
+    if (!camera)
+        return std::nullopt;
+    const Engine::Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0});
+    const std::optional<Engine::RaycastHit> hit =
+        Engine::Physics::Raycast(ray, FillManual::RAY_DISTANCE, ~0u);
+    if (!hit)
+        return std::nullopt;
+    return hit->point;
+}
+
+PastryBag* Bag(const FillManual& step) {
+    const CakeSurface* owner = step.Surface();
+    return owner ? owner->PastryBag() : nullptr;
+}
+
+void BagBegin(const FillManual& step, Engine::Transform& parent, const Engine::Color& color,
+              float radius) {
+    if (PastryBag* bag = Bag(step))
+        bag->Begin(parent, {0, 0}, color, radius, false);
+}
+
+void BagSetColor(const FillManual& step, const Engine::Color& color, bool animate) {
+    if (PastryBag* bag = Bag(step))
+        bag->SetColor(color, animate);
+}
+
+void BagPress(const FillManual& step) {
+    if (PastryBag* bag = Bag(step))
+        bag->Press();
+}
+
+void BagRelease(const FillManual& step) {
+    if (PastryBag* bag = Bag(step))
+        bag->Release(false);
+}
+
+void BagMove(const FillManual& step, const Engine::Vector2& position, float radius) {
+    if (PastryBag* bag = Bag(step))
+        bag->Move(position, radius);
+}
+
+void BagFinish(const FillManual& step) {
+    Gameplay* gameplay = Gameplay::Instance();
+    PastryBag* bag = Bag(step);
+    if (gameplay && bag)
+        bag->Finish(gameplay->GetTransform());
+}
+
+}  // namespace Controller
 }  // namespace
 
 Engine::Color FillManual::CorrectColor() const {
     if (correctIndex < 0 || correctIndex >= OptionCount())
         return Engine::Color::White();
     return options[static_cast<std::size_t>(correctIndex)];
+}
+
+void FillManual::Init(bool isPreview) {
+    preview = isPreview;
+    CreateDisplay("Display of FillManual");
+    RenderCamera* painter = renderCamera.Get();
+    FillColorSurface* surface = fillSurface.Get();
+    if (painter)
+        painter->GetSceneObject().SetActive(true);
+    if (surface)
+        surface->GetSceneObject().SetActive(true);
+    if (!drawTexture)
+        Engine::Log::Warning("FillManual: '" + Name() + "' has no shape texture");
+    if (painter)
+        painter->InitRenderTexture();
+    if (surface)
+        surface->Init(renderCamera, drawTexture);
+    if (painter) {
+        painter->SetMask(CreateSpriteFromTexture(drawTexture));
+        painter->SetCullingMask(preview ? RenderCamera::PREVIEW_MASK
+                                        : RenderCamera::BRUSH_TEXTURE_MASK);
+        if (selectIndex >= 0 && selectIndex < OptionCount())
+            painter->SetColor(options[static_cast<std::size_t>(selectIndex)]);
+    }
+    if (Engine::SpriteRenderer* editor = previewEditor.Get())
+        editor->GetSceneObject().SetActive(false);
+    if (preview && surface)
+        surface->ShowPreview();
+    if (Engine::SpriteRenderer* pulse = hint.Get()) {
+        pulse->GetTransform().SetLocalScale({RenderCamera::CAKE_SIZE, RenderCamera::CAKE_SIZE, 1});
+        if (drawTexture)
+            pulse->SetSprite(CreateHintSprite(*drawTexture, Engine::Color::White()));
+    }
+}
+
+std::shared_ptr<Engine::Sprite> FillManual::CreateHintSprite(const Engine::Texture2D& texture,
+                                                             const Engine::Color& color) const {
+    auto picture = std::make_shared<Engine::Texture2D>(texture.Width(), texture.Height());
+    for (int y = 0; y < texture.Height(); ++y) {
+        for (int x = 0; x < texture.Width(); ++x) {
+            const Engine::Color source = texture.GetPixel(x, y);
+            const float a = hintGray >= Luma(source) ? 0.0f : source.a;
+            picture->SetPixel(x, y, {color.r, color.g, color.b, a});
+        }
+    }
+    picture->Apply();
+    return CreateSpriteFromTexture(picture);
+}
+
+void FillManual::Begin() {
+    currentBrushPosition = {0, 0};
+    Engine::Ref<FillManual> self = this;
+    Controller::InstallHooks(
+        [self](int index) {
+            if (self)
+                self->OnOptionSelect(index);
+        },
+        [self] {
+            if (self)
+                self->Finish();
+        });
+    Controller::ShowOptions(options);
+    const Engine::Color first = options.empty() ? Engine::Color::White() : options.front();
+    if (Engine::SceneObject* display = Display())
+        Controller::BagBegin(*this, display->GetTransform(), first, SurfaceRadius());
+    Controller::BagSetColor(*this, DarkColor(first), false);
+    if (Engine::SpriteRenderer* pulse = hint.Get()) {
+        pulse->GetSceneObject().SetActive(true);
+        pulse->SetColor(HINT_DIM);
+        Engine::Ref<Engine::SpriteRenderer> target = pulse;
+        hintPulse = Engine::Tweens::To([target] { return target ? target->Color() : HINT_DIM; },
+                                       [target](const Engine::Color& c) {
+                                           if (target)
+                                               target->SetColor(c);
+                                       },
+                                       HINT_BRIGHT, HINT_PULSE)
+                        .SetLoops(-1, Engine::LoopType::Yoyo)
+                        .SetEase(Engine::Ease::InOutSine)
+                        .SetTarget(target);
+    }
+    if (Profile* profile = Profile::Instance()) {
+        auto& flags = profile->TutorialActived();
+        if (!flags[TUTORIAL_FLAG]) {
+            flags[TUTORIAL_FLAG] = true;
+            profile->RequestSave();
+            ShowTutorial();
+        }
+    }
+    Controller::HideCompleteButton();
+}
+
+void FillManual::DoFrame() {
+    if (Finished())
+        return;
+    if (!tutorialShowing)
+        freeHandTime += Engine::Time::DeltaTime();
+    if (Engine::EventSystem::IsPointerOverUI() || Engine::Input::TouchCount() == 0)
+        return;
+    const Engine::Touch touch = Engine::Input::GetTouch(0);
+    switch (touch.phase) {
+        case Engine::TouchPhase::Ended:
+        case Engine::TouchPhase::Cancelled:
+            BrushUp();
+            break;
+        case Engine::TouchPhase::Stationary:
+            break;
+        case Engine::TouchPhase::Began:
+            if (!Engine::EventSystem::Current().IsPointerOverUI(touch.fingerId))
+                BrushDown(touch.position);
+            break;
+        case Engine::TouchPhase::Moved:
+            MoveBrush(touch.position);
+            break;
+    }
+}
+
+void FillManual::MoveBrush(const Engine::Vector2& screenPosition) {
+    const RenderCamera* painter = renderCamera.Get();
+    if (!painter || !painter->BrushActive() || !pressed || !Controller::CharacterReady())
+        return;
+    if (requestBrushDown) {
+        renderCamera->ActiveBrush(true);
+        requestBrushDown = false;
+    }
+    const std::optional<Engine::Vector3> hit = Controller::HitOnCake(screenPosition);
+    if (!hit)
+        return;
+    const Engine::Vector2 hand(hit->x, hit->z);
+    const Engine::Vector2 delta = hand - lastHandPosition;
+    const Engine::Vector2 candidate = currentBrushPosition + delta;
+    const FillColorSurface* surface = fillSurface.Get();
+    if (glm::length(delta) > MIN_MOVE && surface && surface->InSizeShape(candidate)) {
+        currentBrushPosition = candidate;
+        BrushDrawGlobalPosition(candidate);
+        Controller::BagMove(*this, candidate, SurfaceRadius());
+    }
+    lastHandPosition = hand;
+}
+
+void FillManual::BrushDown(const Engine::Vector2& position) {
+    if (pressed)
+        return;
+    if (RenderCamera* painter = renderCamera.Get())
+        painter->ActiveBrush(true);
+    requestBrushDown = true;
+    Controller::StartWindUp({currentBrushPosition.x, currentBrushPosition.y, 0}, PRESS_DELAY);
+    Controller::BagPress(*this);
+    if (const std::optional<Engine::Vector3> hit = Controller::HitOnCake(position)) {
+        lastHandPosition = {hit->x, hit->z};
+        BrushDrawGlobalPosition(currentBrushPosition);
+    }
+    pressed = true;
+}
+
+void FillManual::BrushUp() {
+    if (!pressed)
+        return;
+    if (RenderCamera* painter = renderCamera.Get())
+        painter->ActiveBrush(false);
+    Controller::HideWindUp();
+    Controller::BagRelease(*this);
+    pressed = false;
+    requestBrushDown = false;
+    Controller::ShowCompleteButton();
+}
+
+void FillManual::BrushDrawGlobalPosition(const Engine::Vector2& pos) {
+    freeHandTime = 0;
+    const Engine::Vector3 own = GetTransform().LocalPosition();
+    if (FillColorSurface* surface = fillSurface.Get())
+        surface->DrawPoint(pos + Engine::Vector2(own.x, own.y));
+    VibrateLight();
+    if (tooltipShowing)
+        HideToolTip();
+    if (tutorialShowing) {
+        drawTime += Engine::Time::DeltaTime();
+        if (drawTime >= TUTORIAL_DRAW_TIME)
+            HideTutorial();
+    }
+}
+
+void FillManual::OnOptionSelect(int index) {
+    if (index < 0 || index >= OptionCount())
+        return;
+    selectIndex = index;
+    const Engine::Color& color = options[static_cast<std::size_t>(index)];
+    if (RenderCamera* painter = renderCamera.Get())
+        painter->SetColor(color);
+    Controller::BagSetColor(*this, DarkColor(color), true);
+}
+
+void FillManual::Finish() {
+    if (Finished())
+        return;
+    HideToolTip();
+    if (Utils* utils = Utils::Instance())
+        utils->VibrateMedium();
+    SetFinished(true);
+    fillScore = GetFillScore();
+    if (RenderCamera* painter = renderCamera.Get())
+        painter->GetSceneObject().SetActive(false);
+    if (FillColorSurface* surface = fillSurface.Get()) {
+        if (auto* collider = surface->GetSceneObject().GetComponent<Engine::Collider>())
+            collider->SetEnabled(false);
+    }
+    Controller::BagFinish(*this);
+    hintPulse.Kill();
+    if (Engine::SpriteRenderer* pulse = hint.Get())
+        pulse->GetSceneObject().SetActive(false);
+    Controller::HideCompleteButton();
+}
+
+void FillManual::SetOrder(int order) {
+    fillOrder = order;
+    if (RenderCamera* painter = renderCamera.Get())
+        painter->SetOrder(order);
+    if (Engine::SpriteRenderer* editor = previewEditor.Get())
+        editor->SetSortingOrder(order);
+}
+
+void FillManual::ShowToolTip() {
+    if (tooltipShowing)
+        return;
+    if (Engine::SceneObject* hand = tooltipHand.Get())
+        hand->SetActive(true);
+    tooltipShowing = true;
+}
+
+void FillManual::HideToolTip() {
+    if (!tooltipShowing)
+        return;
+    if (Engine::SceneObject* hand = tooltipHand.Get())
+        hand->SetActive(false);
+    freeHandTime = 0;
+    tooltipShowing = false;
+}
+
+void FillManual::ShowTutorial() {
+    tutorialShowing = true;
+    if (FillManualTutorial* overlay = FillManualTutorial::Instance())
+        overlay->StartTutorial();
+}
+
+void FillManual::HideTutorial() {
+    if (!tutorialShowing)
+        return;
+    tutorialShowing = false;
+    if (FillManualTutorial* overlay = FillManualTutorial::Instance())
+        overlay->EndTutorial();
+}
+
+Engine::Color FillManual::DarkColor(const Engine::Color& color) {
+    const float share = BrushConfig::Instance().darkBrushColor;
+    const auto dark = [share](float c) { return Engine::Mathf::Clamp01(c - share * c); };
+    return {dark(color.r), dark(color.g), dark(color.b), color.a};
+}
+
+float FillManual::SurfaceRadius() const {
+    const CakeSurface* owner = Surface();
+    return owner ? owner->Radius() : 0;
 }
 
 bool FillManual::SameColor(const Engine::Color& c1, const Engine::Color& c2) {
@@ -99,6 +481,7 @@ void FillManual::Reflect(Engine::Reflector& r) {
     r.Field("hint", hint);
     r.Field("hintGray", hintGray);
     r.Field("tooltipHand", tooltipHand);
+    r.Field("timeEachVibrate", timeEachVibrate);
 }
 
 }  // namespace Tavi
