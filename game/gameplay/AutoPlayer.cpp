@@ -9,12 +9,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/LevelHistory.h"
 #include "game/services/Config.h"
+#include "game/tools/fill/FillColorSurface.h"
+#include "game/tools/fill/FillManual.h"
 #include "game/tools/piping/StrokeAuto.h"
 
 namespace Tavi {
@@ -74,6 +78,12 @@ void AutoPlayer::Drive(Gameplay& gameplay) {
     }
     if (!gameplay.IsPlaying() && StartPlay(gameplay))
         return;
+    if (auto* painting = dynamic_cast<FillManual*>(gameplay.CurrentStep())) {
+        LiftAll();
+        if (!painting->Finished())
+            PlayFill(gameplay, *painting);
+        return;
+    }
     const auto* step = dynamic_cast<const StrokeAuto*>(gameplay.CurrentStep());
     if (!step || step->Finished() || !gameplay.Hooks().OptionOn) {
         // Between steps the held colours carry over into the next piping step.
@@ -189,6 +199,113 @@ void AutoPlayer::LiftAll() {
         Lift(option);
     pressNextFrame.clear();
     liftNextFrame.clear();
+}
+
+std::vector<Vector2> AutoPlayer::FillSweep(const FillManual& step) {
+    std::vector<Vector2> points;
+    const FillColorSurface* surface = step.fillSurface.Get();
+    if (!surface)
+        return points;
+    const float half = FillColorSurface::HALF_SIZE;
+    int row = 0;
+    for (float y = -half + FILL_ROW / 2; y < half; y += FILL_ROW, ++row) {
+        std::vector<Vector2> line;
+        for (float x = -half; x <= half; x += FILL_STOP) {
+            if (surface->InSizeShape({x, y}))
+                line.push_back({x, y});
+        }
+        if (row % 2)
+            std::reverse(line.begin(), line.end());
+        points.insert(points.end(), line.begin(), line.end());
+    }
+    return points;
+}
+
+void AutoPlayer::PlayFill(Gameplay& gameplay, FillManual& step) {
+    if (fill.step != &step) {
+        fill = {};
+        fill.step = &step;
+        fill.sweep = FillSweep(step);
+        fill.end = fill.sweep.size();
+        fill.colour = step.correctIndex;
+        if (mode == Mode::Random) {
+            // A random colour (often the wrong one) over a random part of the shape.
+            fill.colour = Random::Range(0, std::max(step.OptionCount(), 1));
+            fill.end =
+                static_cast<std::size_t>(static_cast<float>(fill.end) * Random::Range(0.2f, 0.8f));
+        }
+    }
+    if (fill.wait > 0) {
+        --fill.wait;
+        return;
+    }
+    if (!step.IsOptionActive(fill.colour)) {
+        if (const Transform* slot = gameplay.OptionSlot(fill.colour); ButtonShown(slot)) {
+            TapButton(*slot);
+            fill.wait = 2;
+        }
+        return;
+    }
+    if (!fill.down && !fill.done) {
+        // The finger goes down over the brush, which waits at the centre of the shape.
+        fill.finger = step.CurrentBrushPosition();
+        if (!MoveFillFinger(gameplay, step, {0, 0}))
+            return;
+        Input::InjectTouch(TAP_FINGER, TouchPhase::Began, fill.screen);
+        fill.down = true;
+        return;
+    }
+    if (fill.down && fill.next < fill.end) {
+        if (!gameplay.CharacterReady() || !step.Pressed())
+            return;
+        // Towards the next stop of the sweep; a gap in the shape is crossed in one flick,
+        // since the brush only takes moves that end inside.
+        const Vector2 brush = step.CurrentBrushPosition();
+        const Vector2 target = fill.sweep[fill.next];
+        Vector2 delta = target - brush;
+        const float length = glm::length(delta);
+        if (length > FILL_FINGER_SPEED) {
+            const Vector2 slow = delta * (FILL_FINGER_SPEED / length);
+            const FillColorSurface* surface = step.fillSurface.Get();
+            if (surface && surface->InSizeShape(brush + slow))
+                delta = slow;
+        }
+        if (glm::length(target - (brush + delta)) < FILL_STOP / 2)
+            ++fill.next;
+        MoveFillFinger(gameplay, step, delta);
+        Input::InjectTouch(TAP_FINGER, TouchPhase::Moved, fill.screen);
+        return;
+    }
+    if (fill.down) {
+        Input::InjectTouch(TAP_FINGER, TouchPhase::Ended, fill.screen);
+        fill.down = false;
+        fill.done = true;
+        fill.wait = 2;
+        return;
+    }
+    if (const Button* complete = gameplay.CompleteButton();
+        complete && complete->GetSceneObject().ActiveInHierarchy()) {
+        TapButton(complete->GetTransform());
+        fill.wait = 2;
+    }
+}
+
+bool AutoPlayer::MoveFillFinger(Gameplay& gameplay, const FillManual& step, Vector2 delta) {
+    const Camera* camera = gameplay.Camera();
+    const SceneObject* display = step.Display();
+    if (!camera || !display)
+        return false;
+    fill.finger += delta;
+    const Vector3 world = display->GetTransform().TransformPoint({fill.finger.x, fill.finger.y, 0});
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    fill.screen = {screen.x, screen.y};
+    return screen.z > 0;
+}
+
+void AutoPlayer::TapButton(const Transform& button) {
+    const Vector2 at = ScreenPointOf(button);
+    Input::InjectTouch(TAP_FINGER - 1, TouchPhase::Began, at);
+    Input::InjectTouch(TAP_FINGER - 1, TouchPhase::Ended, at);
 }
 
 void AutoPlayer::AfterWin(Gameplay& gameplay) {

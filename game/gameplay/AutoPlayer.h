@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/framework/Autoplay.h"
 
 namespace Tavi {
 
+class FillManual;
 class Gameplay;
 class StrokeAuto;
 
@@ -28,6 +30,11 @@ public:
     /// Seconds the bot waits for its tap to start the level before it taps again (or, without
     /// a home screen, presses a colour button instead, which starts it too).
     static constexpr float START_TAP_WAIT = 1.0f;
+    /// Work-plane units between the rows of the bot's sweep over a fill shape, and between
+    /// its stops along a row; how far its finger moves in one frame.
+    static constexpr float FILL_ROW = 0.25f;
+    static constexpr float FILL_STOP = 0.05f;
+    static constexpr float FILL_FINGER_SPEED = 0.08f;
     /// Seconds a won level waits for its result screen before the bot moves on by itself.
     static constexpr float RESULT_PATIENCE = 3.0f;
 
@@ -43,6 +50,8 @@ public:
     const std::set<int>& Held() const { return held; }
     /// What the bot would hold now on a piping step (also used by tests).
     std::vector<int> PerfectChoice(const StrokeAuto& step) const;
+    /// The brush positions the bot visits on a fill step, row by row inside the shape.
+    static std::vector<Engine::Vector2> FillSweep(const FillManual& step);
 
 protected:
     void LateUpdate() override;
@@ -52,6 +61,10 @@ private:
     /// True while the level is being started.
     bool StartPlay(Gameplay& gameplay);
     void PlayStroke(Gameplay& gameplay, const StrokeAuto& step);
+    void PlayFill(Gameplay& gameplay, FillManual& step);
+    /// Moves the painting finger on by `delta` of the work plane; false off the screen.
+    bool MoveFillFinger(Gameplay& gameplay, const FillManual& step, Engine::Vector2 delta);
+    void TapButton(const Engine::Transform& button);
     std::vector<int> RandomChoice(const StrokeAuto& step);
     void Hold(Gameplay& gameplay, const std::vector<int>& wanted);
     void Press(Gameplay& gameplay, int option);
@@ -63,6 +76,19 @@ private:
     static bool PopupShown();
 
     std::set<int> held;
+    // The fill step being painted, where its sweep is and where the finger rests on the cake.
+    struct FillPlay {
+        Engine::Ref<FillManual> step;
+        std::vector<Engine::Vector2> sweep;
+        std::size_t next = 0;
+        std::size_t end = 0;
+        int colour = -1;
+        bool down = false;
+        bool done = false;
+        int wait = 0;
+        Engine::Vector2 finger{0};
+        Engine::Vector2 screen{0};
+    } fill;
     std::vector<int> liftNextFrame;
     std::vector<int> pressNextFrame;
     std::optional<std::vector<int>> randomWanted;

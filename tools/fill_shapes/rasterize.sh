@@ -10,3 +10,8 @@ for svg in "$here"/svg/*.svg; do
     name=$(basename "$svg" .svg)
     rsvg-convert "$svg" -o "$out/$name.png"
 done
+# The paint rig's brush disc and white sheet (one rig unit at 100 texels per unit).
+for svg in "$here"/rig/*.svg; do
+    name=$(basename "$svg" .svg)
+    rsvg-convert "$svg" -o "$out/Rig$name.png"
+done
