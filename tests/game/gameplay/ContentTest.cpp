@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelContract.h"
 #include "game/render/CakeSurface.h"
+#include "game/tools/fill/FillColorSurface.h"
+#include "game/tools/fill/FillManual.h"
 #include "game/tools/piping/StrokeAuto.h"
 #include "tests/game/gameplay/GameContent.h"
 #include "tests/support/TempFolder.h"
@@ -71,7 +75,8 @@ TEST_F(ContentTest, EveryListedLevelLoadsAndKeepsTheContract) {
     }
 }
 
-TEST_F(ContentTest, TheShippedLevelsArePipingLevelsThatBuildAndPreview) {
+TEST_F(ContentTest, TheShippedLevelsArePipingAndFillLevelsThatBuildAndPreview) {
+    int fills = 0;
     for (const std::string& name : AssetManager::LoadCsv(AssetManager::LEVEL_LIST)) {
         Level* level = Build(name);
         ASSERT_NE(level, nullptr) << name;
@@ -80,14 +85,28 @@ TEST_F(ContentTest, TheShippedLevelsArePipingLevelsThatBuildAndPreview) {
         for (const auto& surface : level->Surfaces()) {
             for (const auto& step : surface->Steps()) {
                 ++steps;
-                EXPECT_NE(dynamic_cast<StrokeAuto*>(step.Get()), nullptr)
+                const auto* fill = dynamic_cast<FillManual*>(step.Get());
+                EXPECT_TRUE(fill || dynamic_cast<StrokeAuto*>(step.Get()))
                     << name << ": " << step->GetSceneObject().Name();
+                if (fill) {
+                    ++fills;
+                    // The shape is there and the preview raised its relief.
+                    EXPECT_NE(fill->drawTexture, nullptr) << name;
+                    const FillColorSurface* relief = fill->fillSurface.Get();
+                    ASSERT_NE(relief, nullptr) << name;
+                    EXPECT_GT(std::count_if(relief->TargetHeights().begin(),
+                                            relief->TargetHeights().end(),
+                                            [](float h) { return h > 0; }),
+                              1000)
+                        << name;
+                }
                 EXPECT_NE(step->Display(), nullptr) << name << " shows its design";
             }
         }
         EXPECT_GT(steps, 0) << name;
         Engine::DestroyImmediate(&level->GetSceneObject());
     }
+    EXPECT_GE(fills, 6);
 }
 
 TEST_F(ContentTest, TheKeyRulePlacesAKeyOnLevelsFourSixAndNine) {

@@ -16,6 +16,7 @@
 #include "game/render/CakeComponents.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/tools/fill/FillComponents.h"
 #include "game/tools/piping/PipingComponents.h"
 #include "tests/engine/render/RenderTestContext.h"
 
@@ -34,6 +35,7 @@ inline void RegisterGameContent() {
     Tavi::RegisterSoundComponents();
     Tavi::RegisterCakeComponents();
     Tavi::RegisterPipingComponents();
+    Tavi::RegisterFillComponents();
     Tavi::RegisterGameplayComponents();
 }
 

@@ -100,7 +100,7 @@ PaintRig::PaintRig() {
     painter->previewfillColor->GetSceneObject().SetActive(false);
     painter->SetOrder(0);
 
-    SceneObject* step = SceneObject::Create("Step");
+    step = SceneObject::Create("Step");
     SceneObject* relief = SceneObject::Create("Fill surface");
     relief->GetTransform().SetParent(&step->GetTransform(), false);
     relief->AddComponent<MeshFilter>();

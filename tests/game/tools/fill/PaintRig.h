@@ -12,6 +12,7 @@
 
 namespace Engine {
 class RenderTexture;
+class SceneObject;
 class Texture2D;
 }  // namespace Engine
 
@@ -31,6 +32,8 @@ public:
     PaintRig();
 
     RenderCamera* painter = nullptr;
+    /// The step's object: the relief's parent.
+    Engine::SceneObject* step = nullptr;
     FillColorSurface* surface = nullptr;
     /// The paint texture as read back from the GPU.
     std::shared_ptr<Engine::Texture2D> ReadPaint() const;
