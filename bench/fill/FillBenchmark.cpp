@@ -13,7 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
 #include "game/tools/fill/FillColorSurface.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 
 namespace {
 

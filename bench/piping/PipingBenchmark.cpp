@@ -14,7 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/geometry/Polyline.h"
 #include "game/tools/piping/Brush.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTip.h"
 #include "game/tools/piping/BrushTipShapes.h"
 #include "game/tools/piping/Guideline.h"

@@ -1,7 +1,8 @@
 #pragma once
 // What a decoration step asks of the gameplay controller while it plays: the option hooks it
-// installs, the buttons and hints it shows, the character's wind-up timer, the colour of the
-// bag the player holds and where a finished tool goes home. The base answers as if there were
+// installs, the buttons and hints it shows, the character's wind-up timer, the bag the
+// player holds (for steps of tools that move it without owning it) and where a finished tool
+// goes home. The base answers as if there were
 // no controller (a step tried on its own); the gameplay library registers the port that
 // speaks to its controller.
 
@@ -27,6 +28,18 @@ public:
     virtual void SetOptionHooks(std::function<void(int)> /*on*/, std::function<void(int)> /*off*/) {
     }
     virtual void ShowAutoOptions(const std::vector<Engine::Color>& /*colors*/) {}
+    /// Hooks of a manual step: an option chosen, the complete button pressed.
+    virtual void SetManualHooks(std::function<void(int)> /*onSelected*/,
+                                std::function<void()> /*finish*/) {}
+    virtual void ShowFillManualOptions(const std::vector<Engine::Color>& /*colors*/) {}
+    virtual void ShowCompleteButton() {}
+    virtual void HideCompleteButton() {}
+    /// The nearest collider under a screen point as the gameplay camera sees it, within
+    /// `maxDistance`; none without a camera.
+    virtual std::optional<Engine::Vector3> RayHit(const Engine::Vector2& /*screenPoint*/,
+                                                  float /*maxDistance*/) const {
+        return std::nullopt;
+    }
     virtual void SetCurrentTutorial(int /*index*/) {}
     virtual void SetupTutorial(bool /*doubleHand*/) {}
     virtual void ActiveTutorial() {}
@@ -41,6 +54,16 @@ public:
     virtual std::optional<Engine::Color> HeldColor() const { return std::nullopt; }
     /// Where a finished tool returns to; null without a controller.
     virtual Engine::Transform* Home() const { return nullptr; }
+
+    // The pastry bag the player holds, as the piping tool's own steps move it.
+    virtual void BagBegin(Engine::Transform& /*parent*/, const Engine::Vector2& /*position*/,
+                          const Engine::Color& /*color*/, float /*radius*/, bool /*effect*/) {}
+    virtual void BagSetColor(const Engine::Color& /*color*/, bool /*animate*/) {}
+    virtual void BagPress() {}
+    virtual void BagRelease(bool /*effect*/) {}
+    virtual void BagMove(const Engine::Vector2& /*position*/, float /*surfaceRadius*/) {}
+    /// Sends the bag home.
+    virtual void BagFinish() {}
 
     /// The port of the current world.
     static StepController& Current();

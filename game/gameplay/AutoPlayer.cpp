@@ -228,7 +228,7 @@ void AutoPlayer::PlayFill(Gameplay& gameplay, FillManual& step) {
         fill.sweep = FillSweep(step);
         fill.end = fill.sweep.size();
         fill.colour = step.correctIndex;
-        if (mode == Mode::Random) {
+        if (mode == Autoplay::Mode::Random) {
             // A random colour (often the wrong one) over a random part of the shape.
             fill.colour = Random::Range(0, std::max(step.OptionCount(), 1));
             fill.end =
@@ -249,6 +249,7 @@ void AutoPlayer::PlayFill(Gameplay& gameplay, FillManual& step) {
     if (!fill.down && !fill.done) {
         // The finger goes down over the brush, which waits at the centre of the shape.
         fill.finger = step.CurrentBrushPosition();
+        fill.along = fill.finger;
         if (!MoveFillFinger(gameplay, step, {0, 0}))
             return;
         Input::InjectTouch(TAP_FINGER, TouchPhase::Began, fill.screen);
@@ -258,20 +259,7 @@ void AutoPlayer::PlayFill(Gameplay& gameplay, FillManual& step) {
     if (fill.down && fill.next < fill.end) {
         if (!gameplay.CharacterReady() || !step.Pressed())
             return;
-        // Towards the next stop of the sweep; a gap in the shape is crossed in one flick,
-        // since the brush only takes moves that end inside.
-        const Vector2 brush = step.CurrentBrushPosition();
-        const Vector2 target = fill.sweep[fill.next];
-        Vector2 delta = target - brush;
-        const float length = glm::length(delta);
-        if (length > FILL_FINGER_SPEED) {
-            const Vector2 slow = delta * (FILL_FINGER_SPEED / length);
-            const FillColorSurface* surface = step.fillSurface.Get();
-            if (surface && surface->InSizeShape(brush + slow))
-                delta = slow;
-        }
-        if (glm::length(target - (brush + delta)) < FILL_STOP / 2)
-            ++fill.next;
+        const Vector2 delta = AdvanceSweep(step) - step.CurrentBrushPosition();
         MoveFillFinger(gameplay, step, delta);
         Input::InjectTouch(TAP_FINGER, TouchPhase::Moved, fill.screen);
         return;
@@ -288,6 +276,27 @@ void AutoPlayer::PlayFill(Gameplay& gameplay, FillManual& step) {
         TapButton(complete->GetTransform());
         fill.wait = 2;
     }
+}
+
+Vector2 AutoPlayer::AdvanceSweep(const FillManual& step) {
+    float budget = FILL_FINGER_SPEED * Time::DeltaTime();
+    while (budget > 0 && fill.next < fill.end) {
+        const Vector2 stop = fill.sweep[fill.next];
+        const float distance = glm::length(stop - fill.along);
+        if (distance > budget) {
+            fill.along += (stop - fill.along) * (budget / distance);
+            break;
+        }
+        fill.along = stop;
+        budget -= distance;
+        ++fill.next;
+    }
+    // A gap in the shape is crossed in one flick, since the brush only takes moves that end
+    // inside it.
+    const FillColorSurface* surface = step.fillSurface.Get();
+    if (surface && !surface->InSizeShape(fill.along) && fill.next < fill.end)
+        fill.along = fill.sweep[fill.next++];
+    return fill.along;
 }
 
 bool AutoPlayer::MoveFillFinger(Gameplay& gameplay, const FillManual& step, Vector2 delta) {

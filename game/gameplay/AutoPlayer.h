@@ -31,10 +31,10 @@ public:
     /// a home screen, presses a colour button instead, which starts it too).
     static constexpr float START_TAP_WAIT = 1.0f;
     /// Work-plane units between the rows of the bot's sweep over a fill shape, and between
-    /// its stops along a row; how far its finger moves in one frame.
+    /// its stops along a row; how fast its finger moves, in units per second.
     static constexpr float FILL_ROW = 0.25f;
     static constexpr float FILL_STOP = 0.05f;
-    static constexpr float FILL_FINGER_SPEED = 0.08f;
+    static constexpr float FILL_FINGER_SPEED = 4.0f;
     /// Seconds a won level waits for its result screen before the bot moves on by itself.
     static constexpr float RESULT_PATIENCE = 3.0f;
 
@@ -64,6 +64,8 @@ private:
     void PlayFill(Gameplay& gameplay, FillManual& step);
     /// Moves the painting finger on by `delta` of the work plane; false off the screen.
     bool MoveFillFinger(Gameplay& gameplay, const FillManual& step, Engine::Vector2 delta);
+    /// Walks the sweep on by this frame's share of the finger's speed.
+    Engine::Vector2 AdvanceSweep(const FillManual& step);
     void TapButton(const Engine::Transform& button);
     std::vector<int> RandomChoice(const StrokeAuto& step);
     void Hold(Gameplay& gameplay, const std::vector<int>& wanted);
@@ -87,6 +89,8 @@ private:
         bool done = false;
         int wait = 0;
         Engine::Vector2 finger{0};
+        /// Where the brush is meant to be along the sweep.
+        Engine::Vector2 along{0};
         Engine::Vector2 screen{0};
     } fill;
     std::vector<int> liftNextFrame;

@@ -1,12 +1,20 @@
 #include "game/gameplay/StepControllerLink.h"
 
+#include <cstdint>
 #include <memory>
 
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "game/framework/WorldPort.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/tools/piping/PastryBag.h"
 
 namespace Tavi {
+
+namespace {
+// A finger on the cake may land on any collider.
+constexpr std::uint32_t ALL_LAYERS = ~0u;
+}  // namespace
 
 void StepControllerLink::Install() {
     WorldPort<StepController>::Register([] { return std::make_unique<StepControllerLink>(); });
@@ -26,6 +34,41 @@ void StepControllerLink::SetOptionHooks(std::function<void(int)> on, std::functi
 void StepControllerLink::ShowAutoOptions(const std::vector<Engine::Color>& colors) {
     if (Gameplay* gameplay = Gameplay::Instance())
         gameplay->ShowAutoOptions(colors);
+}
+
+void StepControllerLink::SetManualHooks(std::function<void(int)> onSelected,
+                                        std::function<void()> finish) {
+    if (Gameplay* gameplay = Gameplay::Instance()) {
+        gameplay->OnOptionSelected = std::move(onSelected);
+        gameplay->FinishStep = std::move(finish);
+    }
+}
+
+void StepControllerLink::ShowFillManualOptions(const std::vector<Engine::Color>& colors) {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->ShowFillManualOptions(colors);
+}
+
+void StepControllerLink::ShowCompleteButton() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->ShowCompleteButton();
+}
+
+void StepControllerLink::HideCompleteButton() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->HideCompleteButton();
+}
+
+std::optional<Engine::Vector3> StepControllerLink::RayHit(const Engine::Vector2& screenPoint,
+                                                          float maxDistance) const {
+    const Gameplay* gameplay = Gameplay::Instance();
+    const Engine::Camera* camera = gameplay ? gameplay->Camera() : nullptr;
+    if (!camera)
+        return std::nullopt;
+    const Engine::Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0});
+    const std::optional<Engine::RaycastHit> hit =
+        Engine::Physics::Raycast(ray, maxDistance, ALL_LAYERS);
+    return hit ? std::optional(hit->point) : std::nullopt;
 }
 
 void StepControllerLink::SetCurrentTutorial(int index) {
@@ -73,6 +116,49 @@ std::optional<Engine::Color> StepControllerLink::HeldColor() const {
 Engine::Transform* StepControllerLink::Home() const {
     Gameplay* gameplay = Gameplay::Instance();
     return gameplay ? &gameplay->GetTransform() : nullptr;
+}
+
+}  // namespace Tavi
+
+namespace Tavi {
+
+namespace {
+PastryBag* HeldBag() {
+    const Gameplay* gameplay = Gameplay::Instance();
+    return gameplay ? gameplay->PastryBag() : nullptr;
+}
+}  // namespace
+
+void StepControllerLink::BagBegin(Engine::Transform& parent, const Engine::Vector2& position,
+                                  const Engine::Color& color, float radius, bool effect) {
+    if (PastryBag* bag = HeldBag())
+        bag->Begin(parent, position, color, radius, effect);
+}
+
+void StepControllerLink::BagSetColor(const Engine::Color& color, bool animate) {
+    if (PastryBag* bag = HeldBag())
+        bag->SetColor(color, animate);
+}
+
+void StepControllerLink::BagPress() {
+    if (PastryBag* bag = HeldBag())
+        bag->Press();
+}
+
+void StepControllerLink::BagRelease(bool effect) {
+    if (PastryBag* bag = HeldBag())
+        bag->Release(effect);
+}
+
+void StepControllerLink::BagMove(const Engine::Vector2& position, float surfaceRadius) {
+    if (PastryBag* bag = HeldBag())
+        bag->Move(position, surfaceRadius);
+}
+
+void StepControllerLink::BagFinish() {
+    Gameplay* gameplay = Gameplay::Instance();
+    if (PastryBag* bag = HeldBag())
+        bag->Finish(gameplay->GetTransform());
 }
 
 }  // namespace Tavi

@@ -14,6 +14,12 @@ public:
     bool Exists() const override;
     void SetOptionHooks(std::function<void(int)> on, std::function<void(int)> off) override;
     void ShowAutoOptions(const std::vector<Engine::Color>& colors) override;
+    void SetManualHooks(std::function<void(int)> onSelected, std::function<void()> finish) override;
+    void ShowFillManualOptions(const std::vector<Engine::Color>& colors) override;
+    void ShowCompleteButton() override;
+    void HideCompleteButton() override;
+    std::optional<Engine::Vector3> RayHit(const Engine::Vector2& screenPoint,
+                                          float maxDistance) const override;
     void SetCurrentTutorial(int index) override;
     void SetupTutorial(bool doubleHand) override;
     void ActiveTutorial() override;
@@ -23,6 +29,13 @@ public:
     bool CharacterReady() const override;
     std::optional<Engine::Color> HeldColor() const override;
     Engine::Transform* Home() const override;
+    void BagBegin(Engine::Transform& parent, const Engine::Vector2& position,
+                  const Engine::Color& color, float radius, bool effect) override;
+    void BagSetColor(const Engine::Color& color, bool animate) override;
+    void BagPress() override;
+    void BagRelease(bool effect) override;
+    void BagMove(const Engine::Vector2& position, float surfaceRadius) override;
+    void BagFinish() override;
 };
 
 }  // namespace Tavi

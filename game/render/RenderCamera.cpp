@@ -9,7 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 
 namespace Tavi {
 

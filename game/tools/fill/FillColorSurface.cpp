@@ -16,10 +16,10 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/geometry/GeometryUtil.h"
 #include "game/render/RenderCamera.h"
 #include "game/tools/fill/FillManual.h"
-#include "game/tools/piping/BrushConfig.h"
 
 namespace Tavi {
 

@@ -14,23 +14,20 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "game/decoration/BrushConfig.h"
+#include "game/decoration/StepController.h"
 #include "game/economy/Profile.h"
 #include "game/framework/Utils.h"
-#include "game/gameplay/Gameplay.h"
 #include "game/render/CakeSurface.h"
 #include "game/render/RenderCamera.h"
 #include "game/tools/fill/FillColorSurface.h"
 #include "game/tools/fill/FillManualTutorial.h"
-#include "game/tools/piping/BrushConfig.h"
-#include "game/tools/piping/PastryBag.h"
 
 namespace Tavi {
 
@@ -50,100 +47,6 @@ float Luma(const Engine::Color& c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
 }
 
-// What the step asks of the gameplay controller and of the pastry bag its surface carries;
-// each call is skipped quietly when there is none.
-namespace Controller {
-
-void InstallHooks(std::function<void(int)> onSelected, std::function<void()> finish) {
-    if (Gameplay* gameplay = Gameplay::Instance()) {
-        gameplay->OnOptionSelected = std::move(onSelected);
-        gameplay->FinishStep = std::move(finish);
-    }
-}
-
-void ShowOptions(const std::vector<Engine::Color>& colors) {
-    if (Gameplay* gameplay = Gameplay::Instance())
-        gameplay->ShowFillManualOptions(colors);
-}
-
-void ShowCompleteButton() {
-    if (Gameplay* gameplay = Gameplay::Instance())
-        gameplay->ShowCompleteButton();
-}
-
-void HideCompleteButton() {
-    if (Gameplay* gameplay = Gameplay::Instance())
-        gameplay->HideCompleteButton();
-}
-
-void StartWindUp(const Engine::Vector3& position, float seconds) {
-    if (Gameplay* gameplay = Gameplay::Instance())
-        gameplay->StartCharacterProress(position, false, seconds);
-}
-
-void HideWindUp() {
-    if (Gameplay* gameplay = Gameplay::Instance())
-        gameplay->HideCharacterProgress();
-}
-
-bool CharacterReady() {
-    const Gameplay* gameplay = Gameplay::Instance();
-    return !gameplay || gameplay->CharacterReady();
-}
-
-/// Where a ray from the gameplay camera through a screen point meets a collider.
-std::optional<Engine::Vector3> HitOnCake(const Engine::Vector2& screenPoint) {
-    const Gameplay* gameplay = Gameplay::Instance();
-    const Engine::Camera* camera = gameplay ? gameplay->Camera() : nullptr;
-    if (!camera)
-        return std::nullopt;
-    const Engine::Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0});
-    const std::optional<Engine::RaycastHit> hit =
-        Engine::Physics::Raycast(ray, FillManual::RAY_DISTANCE, ~0u);
-    if (!hit)
-        return std::nullopt;
-    return hit->point;
-}
-
-PastryBag* Bag(const FillManual& step) {
-    const CakeSurface* owner = step.Surface();
-    return owner ? owner->PastryBag() : nullptr;
-}
-
-void BagBegin(const FillManual& step, Engine::Transform& parent, const Engine::Color& color,
-              float radius) {
-    if (PastryBag* bag = Bag(step))
-        bag->Begin(parent, {0, 0}, color, radius, false);
-}
-
-void BagSetColor(const FillManual& step, const Engine::Color& color, bool animate) {
-    if (PastryBag* bag = Bag(step))
-        bag->SetColor(color, animate);
-}
-
-void BagPress(const FillManual& step) {
-    if (PastryBag* bag = Bag(step))
-        bag->Press();
-}
-
-void BagRelease(const FillManual& step) {
-    if (PastryBag* bag = Bag(step))
-        bag->Release(false);
-}
-
-void BagMove(const FillManual& step, const Engine::Vector2& position, float radius) {
-    if (PastryBag* bag = Bag(step))
-        bag->Move(position, radius);
-}
-
-void BagFinish(const FillManual& step) {
-    Gameplay* gameplay = Gameplay::Instance();
-    PastryBag* bag = Bag(step);
-    if (gameplay && bag)
-        bag->Finish(gameplay->GetTransform());
-}
-
-}  // namespace Controller
 }  // namespace
 
 Engine::Color FillManual::CorrectColor() const {
@@ -202,7 +105,7 @@ std::shared_ptr<Engine::Sprite> FillManual::CreateHintSprite(const Engine::Textu
 void FillManual::Begin() {
     currentBrushPosition = {0, 0};
     Engine::Ref<FillManual> self = this;
-    Controller::InstallHooks(
+    StepController::Current().SetManualHooks(
         [self](int index) {
             if (self)
                 self->OnOptionSelect(index);
@@ -211,11 +114,12 @@ void FillManual::Begin() {
             if (self)
                 self->Finish();
         });
-    Controller::ShowOptions(options);
+    StepController::Current().ShowFillManualOptions(options);
     const Engine::Color first = options.empty() ? Engine::Color::White() : options.front();
     if (Engine::SceneObject* display = Display())
-        Controller::BagBegin(*this, display->GetTransform(), first, SurfaceRadius());
-    Controller::BagSetColor(*this, DarkColor(first), false);
+        StepController::Current().BagBegin(display->GetTransform(), {0, 0}, first, SurfaceRadius(),
+                                           false);
+    StepController::Current().BagSetColor(DarkColor(first), false);
     if (Engine::SpriteRenderer* pulse = hint.Get()) {
         pulse->GetSceneObject().SetActive(true);
         pulse->SetColor(HINT_DIM);
@@ -238,7 +142,7 @@ void FillManual::Begin() {
             ShowTutorial();
         }
     }
-    Controller::HideCompleteButton();
+    StepController::Current().HideCompleteButton();
 }
 
 void FillManual::DoFrame() {
@@ -268,13 +172,15 @@ void FillManual::DoFrame() {
 
 void FillManual::MoveBrush(const Engine::Vector2& screenPosition) {
     const RenderCamera* painter = renderCamera.Get();
-    if (!painter || !painter->BrushActive() || !pressed || !Controller::CharacterReady())
+    if (!painter || !painter->BrushActive() || !pressed ||
+        !StepController::Current().CharacterReady())
         return;
     if (requestBrushDown) {
         renderCamera->ActiveBrush(true);
         requestBrushDown = false;
     }
-    const std::optional<Engine::Vector3> hit = Controller::HitOnCake(screenPosition);
+    const std::optional<Engine::Vector3> hit =
+        StepController::Current().RayHit(screenPosition, RAY_DISTANCE);
     if (!hit)
         return;
     const Engine::Vector2 hand(hit->x, hit->z);
@@ -284,7 +190,7 @@ void FillManual::MoveBrush(const Engine::Vector2& screenPosition) {
     if (glm::length(delta) > MIN_MOVE && surface && surface->InSizeShape(candidate)) {
         currentBrushPosition = candidate;
         BrushDrawGlobalPosition(candidate);
-        Controller::BagMove(*this, candidate, SurfaceRadius());
+        StepController::Current().BagMove(candidate, SurfaceRadius());
     }
     lastHandPosition = hand;
 }
@@ -295,9 +201,11 @@ void FillManual::BrushDown(const Engine::Vector2& position) {
     if (RenderCamera* painter = renderCamera.Get())
         painter->ActiveBrush(true);
     requestBrushDown = true;
-    Controller::StartWindUp({currentBrushPosition.x, currentBrushPosition.y, 0}, PRESS_DELAY);
-    Controller::BagPress(*this);
-    if (const std::optional<Engine::Vector3> hit = Controller::HitOnCake(position)) {
+    StepController::Current().StartCharacterProress(
+        {currentBrushPosition.x, currentBrushPosition.y, 0}, false, PRESS_DELAY);
+    StepController::Current().BagPress();
+    if (const std::optional<Engine::Vector3> hit =
+            StepController::Current().RayHit(position, RAY_DISTANCE)) {
         lastHandPosition = {hit->x, hit->z};
         BrushDrawGlobalPosition(currentBrushPosition);
     }
@@ -309,11 +217,11 @@ void FillManual::BrushUp() {
         return;
     if (RenderCamera* painter = renderCamera.Get())
         painter->ActiveBrush(false);
-    Controller::HideWindUp();
-    Controller::BagRelease(*this);
+    StepController::Current().HideCharacterProgress();
+    StepController::Current().BagRelease(false);
     pressed = false;
     requestBrushDown = false;
-    Controller::ShowCompleteButton();
+    StepController::Current().ShowCompleteButton();
 }
 
 void FillManual::BrushDrawGlobalPosition(const Engine::Vector2& pos) {
@@ -338,7 +246,7 @@ void FillManual::OnOptionSelect(int index) {
     const Engine::Color& color = options[static_cast<std::size_t>(index)];
     if (RenderCamera* painter = renderCamera.Get())
         painter->SetColor(color);
-    Controller::BagSetColor(*this, DarkColor(color), true);
+    StepController::Current().BagSetColor(DarkColor(color), true);
 }
 
 void FillManual::Finish() {
@@ -355,11 +263,11 @@ void FillManual::Finish() {
         if (auto* collider = surface->GetSceneObject().GetComponent<Engine::Collider>())
             collider->SetEnabled(false);
     }
-    Controller::BagFinish(*this);
+    StepController::Current().BagFinish();
     hintPulse.Kill();
     if (Engine::SpriteRenderer* pulse = hint.Get())
         pulse->GetSceneObject().SetActive(false);
-    Controller::HideCompleteButton();
+    StepController::Current().HideCompleteButton();
 }
 
 void FillManual::SetOrder(int order) {

@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/gameplay/DecorationStep.h"
+#include "game/decoration/DecorationStep.h"
 
 namespace Engine {
 class RenderTexture;

@@ -14,7 +14,7 @@
 #include "engine/serialize/Template.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/PastrySkin.h"
 
 namespace Tavi {

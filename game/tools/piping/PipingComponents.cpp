@@ -3,7 +3,7 @@
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/serialize/DataAsset.h"
 #include "game/tools/piping/Brush.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/BrushTip.h"
 #include "game/tools/piping/Guideline.h"

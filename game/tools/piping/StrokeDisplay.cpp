@@ -12,7 +12,7 @@
 #include "engine/render/RenderTexture.h"
 #include "game/geometry/Polyline.h"
 #include "game/tools/piping/Brush.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/BrushTip.h"
 #include "game/tools/piping/PathSweep.h"

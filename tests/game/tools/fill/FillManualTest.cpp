@@ -18,7 +18,7 @@
 #include "game/tools/fill/FillColorSurface.h"
 #include "game/tools/fill/FillManual.h"
 #include "game/tools/fill/FillManualTutorial.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "tests/engine/render/RenderTestContext.h"
 #include "tests/game/tools/fill/PaintRig.h"
 

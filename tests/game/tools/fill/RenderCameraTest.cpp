@@ -12,7 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "game/render/RenderCamera.h"
 #include "game/tools/fill/FillManual.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "tests/engine/render/RenderTestContext.h"
 #include "tests/game/tools/fill/PaintRig.h"
 

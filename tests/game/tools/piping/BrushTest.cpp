@@ -6,7 +6,7 @@
 
 #include "engine/core/World.h"
 #include "game/tools/piping/Brush.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTip.h"
 #include "game/tools/piping/CornerFan.h"
 #include "tests/game/tools/piping/PipingTestSupport.h"

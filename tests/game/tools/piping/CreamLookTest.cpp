@@ -31,7 +31,7 @@
 #include "game/geometry/Polyline.h"
 #include "game/render/CakeMeshBuilder.h"
 #include "game/tools/piping/Brush.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/PastryBag.h"
 #include "game/tools/piping/PipingComponents.h"

@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/PastryBag.h"
 #include "game/tools/piping/PastrySkin.h"
 #include "tests/game/tools/piping/PipingWorld.h"

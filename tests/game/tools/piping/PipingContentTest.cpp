@@ -28,7 +28,7 @@
 #include "game/render/CakeComponents.h"
 #include "game/render/CakeRenderer.h"
 #include "game/tools/piping/Brush.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/Guideline.h"
 #include "game/tools/piping/PastryBag.h"

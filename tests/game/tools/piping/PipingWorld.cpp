@@ -10,7 +10,7 @@
 #include "engine/ui/UIComponents.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/render/CakeComponents.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/PastryBag.h"
 #include "game/tools/piping/PipingComponents.h"
 #include "tests/engine/render/RenderTestContext.h"

@@ -12,7 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "game/geometry/Polyline.h"
 #include "game/tools/piping/Brush.h"
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTipShapes.h"
 #include "game/tools/piping/StrokeDisplay.h"
 #include "tests/game/tools/piping/PipingTestSupport.h"

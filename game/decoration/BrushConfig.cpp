@@ -1,4 +1,4 @@
-#include "game/tools/piping/BrushConfig.h"
+#include "game/decoration/BrushConfig.h"
 
 #include <string>
 

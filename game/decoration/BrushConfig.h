@@ -1,7 +1,8 @@
 #pragma once
-// The settings asset of fresh cream (how it falls from the nozzle and swells as it settles)
-// and of the fill tool's brush and relief. Loaded from "BrushConfig" on first use and kept
-// for the program's lifetime; the defaults below apply to anything the asset leaves out.
+// The settings asset the decoration tools share: how fresh cream falls from the nozzle and
+// swells as it settles, and the fill tool's brush and relief. Loaded from "BrushConfig" on first
+// use and kept for the program's lifetime; the defaults below apply to anything the asset leaves
+// out.
 
 #include <memory>
 
