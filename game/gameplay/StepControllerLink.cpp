@@ -39,8 +39,8 @@ void StepControllerLink::ShowAutoOptions(const std::vector<Engine::Color>& color
 void StepControllerLink::SetManualHooks(std::function<void(int)> onSelected,
                                         std::function<void()> finish) {
     if (Gameplay* gameplay = Gameplay::Instance()) {
-        gameplay->OnOptionSelected = std::move(onSelected);
-        gameplay->FinishStep = std::move(finish);
+        gameplay->Hooks().OnOptionSelected = std::move(onSelected);
+        gameplay->Hooks().FinishStep = std::move(finish);
     }
 }
 
