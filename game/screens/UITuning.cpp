@@ -9,8 +9,8 @@
 #include "engine/serialize/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/services/Config.h"
-#include "game/tools/piping/BrushConfig.h"
 
 namespace Tavi {
 

@@ -15,9 +15,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIComponents.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/Config.h"
-#include "game/tools/piping/BrushConfig.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
