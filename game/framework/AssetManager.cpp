@@ -12,6 +12,7 @@
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/Template.h"
 #include "engine/serialize/TextAsset.h"
+#include "game/framework/BoxData.h"
 #include "game/framework/CSVReader.h"
 #include "game/framework/ConfigPort.h"
 #include "game/framework/PlayerPort.h"
@@ -45,6 +46,7 @@ void AssetManager::Awake() {
     LoadIfUnset(cakeMaterial, DEFAULT_CAKE_MATERIAL);
     LoadIfUnset(diskMaterial, DEFAULT_DISK_MATERIAL);
     LoadIfUnset(cakeRenderer, DEFAULT_CAKE_RENDERER);
+    LoadIfUnset(boxMaterial, DEFAULT_BOX_MATERIAL);
     LoadCsv();
 }
 
@@ -132,6 +134,17 @@ Engine::SceneObject* AssetManager::GetSprinklesPreviewPreset(int preset) {
     return Engine::Instantiate(sprinklesPreviewPresetArray[static_cast<std::size_t>(preset)]);
 }
 
+const std::vector<std::string>& AssetManager::Boxes() {
+    if (boxesRead)
+        return boxNames;
+    boxesRead = true;
+    if (!boxData)
+        boxData = Engine::Resources::Load<Engine::TextAsset>(BoxData::RESOURCE);
+    if (boxData)
+        boxNames = BoxData::Parse(boxData->Text(), BoxData::RESOURCE).boxes;
+    return boxNames;
+}
+
 void AssetManager::Reflect(Engine::Reflector& r) {
     r.Field("guideline", guideline);
     r.Field("strokeDisplay", strokeDisplay);
@@ -139,7 +152,7 @@ void AssetManager::Reflect(Engine::Reflector& r) {
     r.Field("diskMaterial", diskMaterial);
     r.Field("boxMaterial", boxMaterial);
     r.Field("cakeRenderer", cakeRenderer);
-    r.Field("boxNames", boxNames);
+    r.Field("boxData", boxData);
 }
 
 }  // namespace Tavi

@@ -16,6 +16,7 @@ namespace Engine {
 class Material;
 class SceneObject;
 class Template;
+class TextAsset;
 }  // namespace Engine
 
 namespace Tavi {
@@ -36,6 +37,7 @@ public:
     static constexpr const char* DEFAULT_CAKE_MATERIAL = "Materials/Cake";
     static constexpr const char* DEFAULT_DISK_MATERIAL = "Materials/Disk";
     static constexpr const char* DEFAULT_CAKE_RENDERER = "Cake/CakeRenderer";
+    static constexpr const char* DEFAULT_BOX_MATERIAL = "Materials/Box";
 
     // Authored.
     std::shared_ptr<Engine::Template> guideline;
@@ -44,8 +46,8 @@ public:
     std::shared_ptr<Engine::Material> diskMaterial;
     std::shared_ptr<Engine::Material> boxMaterial;
     std::shared_ptr<Engine::Template> cakeRenderer;
-    /// The cake-box names, in the order boxes are handed out.
-    std::vector<std::string> boxNames;
+    /// The cake-box list; the "BoxData" resource when the boot scene names none.
+    std::shared_ptr<Engine::TextAsset> boxData;
 
     /// The level names in play order, loaded on first use.
     static const std::vector<std::string>& LevelList();
@@ -65,7 +67,8 @@ public:
     const std::shared_ptr<Engine::Material>& DiskMaterial() const { return diskMaterial; }
     const std::shared_ptr<Engine::Material>& BoxMaterial() const { return boxMaterial; }
     const std::shared_ptr<Engine::Template>& CakeRenderer() const { return cakeRenderer; }
-    const std::vector<std::string>& Boxes() const { return boxNames; }
+    /// The cake-box names, in the order boxes are handed out; read once.
+    const std::vector<std::string>& Boxes();
 
     void Reflect(Engine::Reflector& r) override;
 
@@ -75,6 +78,8 @@ protected:
 private:
     std::vector<std::shared_ptr<Engine::Template>> sprinklesPreviewPresetArray;
     bool presetsLoaded = false;
+    std::vector<std::string> boxNames;
+    bool boxesRead = false;
 };
 
 }  // namespace Tavi

@@ -2,6 +2,7 @@
 //   Meshes/Cakes/<Size>/{Body,Board,Shadow,Collider}.mesh.json for three cake sizes,
 //   Textures/Cake/{Frosting,Rope,Shadow}.png and Textures/Piping/{Guide,Band,Stripes,Centre}.png,
 //   Meshes/Piping/{Bag,Nozzle,Pencil}.mesh.json for the pastry bag's skins,
+//   Meshes/Boxes/{Body,Cap,Strap}.mesh.json for the cake boxes,
 //   Brushes/*.json: the shipped nozzles with their width curves.
 // Run it again after changing a builder: cake_bake [--assets <folder>]
 
@@ -21,6 +22,7 @@
 #include "engine/render/RenderResources.h"
 #include "game/render/CakeMeshBuilder.h"
 #include "game/tools/piping/BrushTipShapes.h"
+#include "tools/cake_bake/BoxMeshes.h"
 #include "tools/cake_bake/Pictures.h"
 
 namespace {
@@ -85,6 +87,18 @@ bool WritePastryMeshes(const fs::path& assets) {
                     Engine::RenderResources::WriteMesh(*CakeMeshBuilder::Lathe(nozzle, 12)));
     ok &= WriteText(folder / "Pencil.mesh.json",
                     Engine::RenderResources::WriteMesh(*CakeMeshBuilder::Lathe(pencil, 6)));
+    return ok;
+}
+
+bool WriteBoxMeshes(const fs::path& assets) {
+    const fs::path folder = assets / "Meshes" / "Boxes";
+    const CakeBake::BoxShape shape;
+    bool ok = WriteText(folder / "Body.mesh.json",
+                        Engine::RenderResources::WriteMesh(*CakeBake::BoxBody(shape)));
+    ok &= WriteText(folder / "Cap.mesh.json",
+                    Engine::RenderResources::WriteMesh(*CakeBake::BoxCap(shape)));
+    ok &= WriteText(folder / "Strap.mesh.json",
+                    Engine::RenderResources::WriteMesh(*CakeBake::BoxStrap(shape)));
     return ok;
 }
 
@@ -186,8 +200,8 @@ int main(int argc, char** argv) {
     std::string assets = FROSTING_ASSETS_DIR;
     app.add_option("--assets", assets, "assets folder to write into");
     CLI11_PARSE(app, argc, argv);
-    const bool ok = WriteMeshes(assets) && WritePastryMeshes(assets) && WritePictures(assets) &&
-                    WriteBrushes(assets);
+    const bool ok = WriteMeshes(assets) && WritePastryMeshes(assets) && WriteBoxMeshes(assets) &&
+                    WritePictures(assets) && WriteBrushes(assets);
     std::cout << (ok ? "baked into " : "could not write all of ") << assets << "\n";
     return ok ? 0 : 1;
 }
