@@ -15,10 +15,11 @@ namespace Tavi {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Autoplay::Mode>, 3> MODE_NAMES = {{
+constexpr std::array<std::pair<std::string_view, Autoplay::Mode>, 4> MODE_NAMES = {{
     {"perfect", Autoplay::Mode::Perfect},
     {"random", Autoplay::Mode::Random},
     {"rewards", Autoplay::Mode::Rewards},
+    {"explore", Autoplay::Mode::Explore},
 }};
 
 struct Joiners {
@@ -98,7 +99,7 @@ Engine::SceneObject* Autoplay::Start() {
     if (!run) {
         if (!asked.empty())
             Engine::Log::Warning("autoplay: unknown mode '" + asked +
-                                 "' (perfect, random or rewards); playing without the bots");
+                                 "' (perfect, random, rewards or explore); playing without the bots");
         return nullptr;
     }
     Engine::SceneObject* bots = Engine::SceneObject::Create(BOTS_OBJECT);

@@ -18,8 +18,9 @@ namespace Tavi {
 class Autoplay {
 public:
     /// perfect: plays every step right and declines offers; random: plays badly; rewards:
-    /// plays right, replays the first level once and takes the doubled reward.
-    enum class Mode { Perfect, Random, Rewards };
+    /// plays right, replays the first level once and takes the doubled reward; explore: plays
+    /// right and takes every offer of the economy (box upgrades and gifts through their videos).
+    enum class Mode { Perfect, Random, Rewards, Explore };
 
     struct Run {
         Mode mode = Mode::Perfect;

@@ -16,6 +16,8 @@
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/LevelHistory.h"
+#include "game/render/CakeSurface.h"
+#include "game/screens/CakeBox.h"
 #include "game/services/Config.h"
 #include "game/tools/fill/FillColorSurface.h"
 #include "game/tools/fill/FillManual.h"
@@ -72,6 +74,11 @@ void AutoPlayer::Drive(Gameplay& gameplay) {
         Press(gameplay, option);
     pressNextFrame.clear();
 
+    if (gameplay.CakeBox()) {
+        PlayBox(gameplay);
+        return;
+    }
+    upgradeAsked = false;
     if (gameplay.IsWon()) {
         AfterWin(gameplay);
         return;
@@ -341,6 +348,56 @@ void AutoPlayer::AfterWin(Gameplay& gameplay) {
     }
     if (SceneManager* manager = SceneManager::Instance())
         manager->ReloadScene(SceneID::Gameplay, {});
+}
+
+void AutoPlayer::PlayBox(Gameplay& gameplay) {
+    LiftAll();
+    const CakeBox* box = gameplay.CakeBox();
+    const CakeSurface* lid = box->Surface();
+    const bool piping = lid && !lid->Finished() && gameplay.StateName() == std::string("box");
+    HoldLid(piping);
+    if (!piping && lid && lid->Finished())
+        AnswerUpgradeOffer(gameplay);
+}
+
+void AutoPlayer::HoldLid(bool down) {
+    if (down == lidHeld)
+        return;
+    lidHeld = down;
+    const Vector2 centre(Screen::Width() * 0.5f, Screen::Height() * 0.55f);
+    Input::InjectTouch(LID_FINGER, down ? TouchPhase::Began : TouchPhase::Ended, centre);
+}
+
+void AutoPlayer::AnswerUpgradeOffer(Gameplay& gameplay) {
+    const SceneObject* panel = gameplay.UpgradeBoxUI();
+    if (!panel || !panel->ActiveInHierarchy())
+        return;
+    if (mode == Autoplay::Mode::Explore) {
+        // Watch the video for the upgrade once, then go on with "continue".
+        const SceneObject* next = gameplay.ContinueButton();
+        if (next && next->ActiveInHierarchy()) {
+            Tap(&next->GetTransform());
+            return;
+        }
+        if (!upgradeAsked)
+            upgradeAsked = Tap(gameplay.UpgradeButton());
+        return;
+    }
+    // The decline button grows in after a while; a player taps it once it is there.
+    const Transform* decline = gameplay.NoUpgrade();
+    if (decline && decline->LocalScale().x >= 0.99f)
+        Tap(decline);
+}
+
+bool AutoPlayer::Tap(const Transform* target) {
+    if (!target || !target->GetSceneObject().ActiveInHierarchy() ||
+        Time::FrameCount() < lastTapFrame + TAP_SPACING_FRAMES)
+        return false;
+    const Vector2 at = ScreenPointOf(*target);
+    Input::InjectTouch(TAP_FINGER, TouchPhase::Began, at);
+    Input::InjectTouch(TAP_FINGER, TouchPhase::Ended, at);
+    lastTapFrame = Time::FrameCount();
+    return true;
 }
 
 bool AutoPlayer::ResultShown() {

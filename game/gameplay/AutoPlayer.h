@@ -7,6 +7,7 @@
 // the run after the number of levels asked for. While a popup is up it keeps its fingers off:
 // answering popups is the screens bot's.
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/framework/Autoplay.h"
+
+namespace Engine {
+class Transform;
+}
 
 namespace Tavi {
 
@@ -27,6 +32,10 @@ public:
     /// Touch ids of the bot's fingers: one per option button.
     static constexpr int FINGER_BASE = 100;
     static constexpr int TAP_FINGER = 99;
+    /// The finger held on the screen while a cake box's lid is piped.
+    static constexpr int LID_FINGER = 97;
+    /// Frames between two taps on the box's upgrade panel.
+    static constexpr std::uint64_t TAP_SPACING_FRAMES = 10;
     /// Seconds the bot waits for its tap to start the level before it taps again (or, without
     /// a home screen, presses a colour button instead, which starts it too).
     static constexpr float START_TAP_WAIT = 1.0f;
@@ -73,6 +82,11 @@ private:
     void Lift(int option);
     void LiftAll();
     void AfterWin(Gameplay& gameplay);
+    /// Pipes the cake box's lid, then answers the upgrade offer.
+    void PlayBox(Gameplay& gameplay);
+    void AnswerUpgradeOffer(Gameplay& gameplay);
+    void HoldLid(bool down);
+    bool Tap(const Engine::Transform* target);
     static bool ResultShown();
     static bool HomeShown();
     static bool PopupShown();
@@ -104,6 +118,9 @@ private:
     bool movedOn = false;
     bool resultSeen = false;
     bool finished = false;
+    bool lidHeld = false;
+    bool upgradeAsked = false;
+    std::uint64_t lastTapFrame = 0;
 };
 
 }  // namespace Tavi

@@ -1,7 +1,9 @@
 #include "game/gameplay/ControllerPort.h"
 
+#include "engine/core/Transform.h"
 #include "engine/render/Texture2D.h"
 #include "game/framework/WorldPort.h"
+#include "game/gameplay/CameraController.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/Level.h"
 #include "game/render/Cake.h"
@@ -66,6 +68,29 @@ std::shared_ptr<Engine::Texture> ControllerPort::PreviewTexture() const {
 std::shared_ptr<Engine::Texture> ControllerPort::DrawTexture() const {
     const Gameplay* gameplay = Gameplay::Instance();
     return gameplay ? gameplay->DrawTexture() : nullptr;
+}
+
+Engine::Transform* ControllerPort::LevelObject() const {
+    const Gameplay* gameplay = Gameplay::Instance();
+    Tavi::Level* level = gameplay ? gameplay->Level() : nullptr;
+    return level ? &level->GetTransform() : nullptr;
+}
+
+void ControllerPort::MoveCamera(const Engine::Vector3& position, const Engine::Vector3& lookAt,
+                                float duration) {
+    const Gameplay* gameplay = Gameplay::Instance();
+    if (Tavi::CameraController* camera = gameplay ? gameplay->CameraController() : nullptr)
+        camera->Move(position, lookAt, duration);
+}
+
+void ControllerPort::DecorateBox() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->DecorateBox();
+}
+
+bool ControllerPort::BoxSequenceRunning() const {
+    const Gameplay* gameplay = Gameplay::Instance();
+    return gameplay && gameplay->CakeBox();
 }
 
 }  // namespace Tavi

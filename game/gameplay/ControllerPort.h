@@ -22,6 +22,11 @@ public:
     void GetTextureForResult() override;
     std::shared_ptr<Engine::Texture> PreviewTexture() const override;
     std::shared_ptr<Engine::Texture> DrawTexture() const override;
+    Engine::Transform* LevelObject() const override;
+    void MoveCamera(const Engine::Vector3& position, const Engine::Vector3& lookAt,
+                    float duration) override;
+    void DecorateBox() override;
+    bool BoxSequenceRunning() const override;
 };
 
 }  // namespace Tavi

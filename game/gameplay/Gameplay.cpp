@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serialize/Instantiate.h"
@@ -30,9 +31,11 @@
 #include "game/economy/Profile.h"
 #include "game/economy/Statistics.h"
 #include "game/framework/AssetManager.h"
+#include "game/framework/BoxData.h"
 #include "game/framework/Layers.h"
 #include "game/framework/SceneManager.h"
 #include "game/framework/TaviUtils.h"
+#include "game/framework/Utils.h"
 #include "game/gameplay/BoxState.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/InitState.h"
@@ -46,7 +49,9 @@
 #include "game/gameplay/WinState.h"
 #include "game/render/Cake.h"
 #include "game/render/CakeSurface.h"
+#include "game/screens/CakeBox.h"
 #include "game/screens/UIGlobal.h"
+#include "game/services/Ads.h"
 #include "game/tools/piping/PastryBag.h"
 
 namespace Tavi {
@@ -65,6 +70,11 @@ int ProfileLevel() {
     return profile ? profile->Level() : 1;
 }
 
+void SetActive(Transform* node, bool active) {
+    if (node)
+        node->GetSceneObject().SetActive(active);
+}
+
 }  // namespace
 
 Gameplay::Gameplay()
@@ -72,7 +82,7 @@ Gameplay::Gameplay()
       playState(std::make_unique<PlayState>(*this)),
       pauseState(std::make_unique<PauseState>()),
       winState(std::make_unique<WinState>(*this)),
-      boxState(std::make_unique<BoxState>()) {}
+      boxState(std::make_unique<BoxState>(*this)) {}
 
 Gameplay::~Gameplay() = default;
 
@@ -330,17 +340,117 @@ std::shared_ptr<Texture2D> Gameplay::RenderTexture2D(Engine::Camera& camera, int
 }
 
 bool Gameplay::PutCakeInBox() {
-    // Every sixth level fills a box; the boxes themselves are not in the game yet.
-    return false;
+    Profile* profile = Profile::Instance();
+    if (!profile || profile->Level() % BOX_PROGRESS_DOTS != 1)
+        return false;
+    AssetManager* assets = AssetManager::Instance();
+    const std::vector<std::string> names = assets ? assets->Boxes() : std::vector<std::string>{};
+    if (names.empty() || !level || !level->Cake()) {
+        Log::Warning("no cake box to put the cake in: the box list is empty");
+        return false;
+    }
+    HideBoxProgress();
+    const std::size_t owned = profile->OwnedBoxes().size();
+    const std::string& name = names[owned % names.size()];
+    profile->UnlockBox(name);
+    boxItem = static_cast<int>(owned);
+    const auto source = Resources::Load<Engine::Template>(BoxData::TEMPLATE_FOLDER + name);
+    cakeBox = source ? Instantiate<Tavi::CakeBox>(source, &GetTransform()) : nullptr;
+    if (!cakeBox) {
+        Log::Warning("cake box template " + std::string(BoxData::TEMPLATE_FOLDER) + name +
+                     " has no CakeBox");
+        return false;
+    }
+    cakeBox->Init(false);
+    cakeBox->Animate(*level->Cake());
+    if (light) {
+        Tweens::LocalRotate(light->GetTransform(), lightRotation, 0.5f).SetEase(Ease::InOutCubic);
+    }
+    return true;
 }
 
 void Gameplay::DecorateBox() {
     stateManager.ChangeState(boxState.get());
 }
 
-void Gameplay::ShowBoxUpgradeOption() {}
+void Gameplay::ShowBoxUpgradeOption() {
+    if (ui)
+        ui->SetActive(true);
+    if (previewImage)
+        previewImage->GetSceneObject().SetActive(false);
+    if (pastryBag) {
+        pastryBag->Release(false);
+        Tweens::LocalMoveZ(pastryBag->GetTransform(), 6.0f, 0.5f);
+    }
+    const Ref<Gameplay> self(this);
+    upgradeDelay = Tweens::DelayedCall(0.2f, [self] {
+        if (self)
+            self->OfferUpgrade();
+    });
+}
 
-void Gameplay::UpgradeBox() {}
+void Gameplay::OfferUpgrade() {
+    if (upgradeBoxUI)
+        upgradeBoxUI->SetActive(true);
+    SetActive(noUpgrade.Get(), false);
+    if (continueButton)
+        continueButton->SetActive(false);
+    if (upgradeButton) {
+        upgradePulse.Kill();
+        upgradeButton->SetLocalScale(Vector3(1));
+        upgradePulse = Tweens::Scale(*upgradeButton, 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    }
+    if (noUpgrade) {
+        SetActive(noUpgrade.Get(), true);
+        noUpgrade->SetLocalScale(Vector3(0));
+        Tweens::Scale(*noUpgrade, 1.0f, 0.3f).SetDelay(2.0f);
+    }
+}
+
+void Gameplay::UpgradeBox() {
+    const auto effect = Resources::Load<Engine::Template>(BOX_FX);
+    SceneObject* fx = effect ? Instantiate(effect, &GetTransform()) : nullptr;
+    if (fx)
+        fx->GetTransform().SetLocalPosition(Vector3(0, 2, -3));
+    Ads* ads = Ads::Instance();
+    if (!ads)
+        return;
+    const Ref<Gameplay> self(this);
+    const Ref<SceneObject> effectObject(fx);
+    ads->ShowRewardedVideo(UPGRADE_BOX_PLACE, [self, effectObject](RewardedVideoState state) {
+        if (state == RewardedVideoState::Watched && self)
+            self->ApplyUpgrade(effectObject.Get());
+    });
+}
+
+void Gameplay::ApplyUpgrade(SceneObject* effect) {
+    Profile* profile = Profile::Instance();
+    std::vector<BoxItem>* boxes = profile ? &profile->OwnedBoxes() : nullptr;
+    if (boxes && boxItem >= 0 && boxItem < static_cast<int>(boxes->size()))
+        profile->UpgradeBox((*boxes)[static_cast<std::size_t>(boxItem)]);
+    SetActive(noUpgrade.Get(), false);
+    if (continueButton)
+        continueButton->SetActive(true);
+    SetActive(upgradeButton.Get(), false);
+    const Ref<Gameplay> self(this);
+    const Ref<SceneObject> fx(effect);
+    Tweens::DelayedCall(1.0f, [self, fx] {
+        if (!self || !self->cakeBox)
+            return;
+        self->cakeBox->Upgrade();
+        Transform& box = self->cakeBox->GetTransform();
+        if (box.ChildCount() > 0) {
+            Tweens::LocalRotate(*box.GetChild(0), Vector3(0, 359, 0), 0.5f,
+                                RotateMode::LocalAxisAdd);
+        }
+        if (Utils* utils = Utils::Instance())
+            utils->VibrateMedium();
+        if (fx) {
+            for (ParticleSystem* particles : fx->GetComponentsInChildren<ParticleSystem>())
+                particles->Play();
+        }
+    });
+}
 
 void Gameplay::OpenBoxCollection() {
     SceneManager* manager = SceneManager::Instance();
@@ -352,6 +462,10 @@ void Gameplay::OpenBoxCollection() {
             scenes->CloseScene(SceneID::Gameplay);
         }
     });
+}
+
+void Gameplay::SetCakeBox(Tavi::CakeBox* value) {
+    cakeBox = value;
 }
 
 void Gameplay::SetLevel(Tavi::Level* value) {

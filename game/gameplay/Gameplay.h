@@ -42,6 +42,7 @@ class Transform;
 namespace Tavi {
 
 class BoxState;
+class CakeBox;
 class CameraController;
 class DecorationStep;
 class InitState;
@@ -68,6 +69,8 @@ public:
     static constexpr const char* TUTORIAL_HIDE = "hide";
     /// Profile flag set once the complete button has started pulsing.
     static constexpr int COMPLETE_BUTTON_PULSE_FLAG = 5;
+    static constexpr const char* BOX_FX = "BoxFx";
+    static constexpr const char* UPGRADE_BOX_PLACE = "UpgradeBox";
 
     Gameplay();
     ~Gameplay() override;
@@ -98,7 +101,7 @@ public:
     static std::shared_ptr<Engine::Texture2D> RenderTexture2D(Engine::Camera& camera, int size);
     void ShowBoxProgress();
     void HideBoxProgress();
-    /// Whether this win fills a cake box; false until the cake boxes exist.
+    /// Whether this win fills a cake box; if so the cake is on its way into a new one.
     bool PutCakeInBox();
     void DecorateBox();
     void ShowBoxUpgradeOption();
@@ -156,6 +159,13 @@ public:
     Engine::SceneObject* Hand2() const { return hand2.Get(); }
     Engine::SceneObject* OptionHub() const { return optionHub.Get(); }
     Engine::Button* CompleteButton() const { return completeButton.Get(); }
+    Tavi::CakeBox* CakeBox() const { return cakeBox.Get(); }
+    void SetCakeBox(Tavi::CakeBox* value);
+    // The upgrade panel's buttons, for the bot.
+    Engine::SceneObject* UpgradeBoxUI() const { return upgradeBoxUI.Get(); }
+    Engine::Transform* UpgradeButton() const { return upgradeButton.Get(); }
+    Engine::Transform* NoUpgrade() const { return noUpgrade.Get(); }
+    Engine::SceneObject* ContinueButton() const { return continueButton.Get(); }
 
     /// The current step of the level's current surface, or null.
     DecorationStep* CurrentStep() const;
@@ -185,6 +195,9 @@ private:
     std::shared_ptr<Engine::Template> PickLevel();
     /// False, after one warning naming what is missing, when the scene lacks a reference.
     bool CheckReferences() const;
+    void OfferUpgrade();
+    /// The upgrade video was watched: the record, the panel, then the box itself.
+    void ApplyUpgrade(Engine::SceneObject* effect);
     void FillWinDot();
     void HideOverlays();
     void PointHandsAtCorrectOptions();
@@ -227,6 +240,11 @@ private:
     std::shared_ptr<Engine::Texture2D> drawTexture;
     std::shared_ptr<Engine::Texture2D> previewTexture;
     int keyAmount = 0;
+    Engine::Ref<Tavi::CakeBox> cakeBox;
+    /// The profile's record of that box, by index: the list may grow while it is open.
+    int boxItem = -1;
+    Engine::Tween upgradePulse;
+    Engine::Tween upgradeDelay;
     Engine::Ref<Tavi::Tutorial> tutorial;
     Engine::Ref<Engine::SceneObject> hand1;
     Engine::Ref<Engine::SceneObject> hand2;

@@ -3,6 +3,7 @@
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/ui/MethodRegistry.h"
 #include "game/gameplay/AutoPlayer.h"
+#include "game/gameplay/BoxCakeToolTip.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/ControllerPort.h"
 #include "game/gameplay/Gameplay.h"
@@ -48,6 +49,7 @@ void RegisterGameplayComponents() {
     AutoPlayer::RegisterBot();
     auto& registry = Engine::ComponentRegistry::Instance();
     registry.Register<Gameplay>();
+    registry.Register<BoxCakeToolTip>();
     registry.Register<GameplayScene>();
     registry.Register<Level>();
     registry.Register<CameraController>();

@@ -30,6 +30,14 @@ std::shared_ptr<Engine::Texture> GameplayPort::DrawTexture() const {
 }
 void GameplayPort::DestroySprinklesOffCake() {}
 void GameplayPort::DestroySprinklesOnTable() {}
+Engine::Transform* GameplayPort::LevelObject() const {
+    return nullptr;
+}
+void GameplayPort::MoveCamera(const Engine::Vector3&, const Engine::Vector3&, float) {}
+void GameplayPort::DecorateBox() {}
+bool GameplayPort::BoxSequenceRunning() const {
+    return false;
+}
 
 GameplayPort& GameplayPort::Current() {
     return WorldPort<GameplayPort>::Current();

@@ -10,7 +10,8 @@
 
 namespace Engine {
 class Texture;
-}
+class Transform;
+}  // namespace Engine
 
 namespace Tavi {
 
@@ -36,6 +37,17 @@ public:
     /// Sprinkles that fell beside the cake (on the table or elsewhere) are removed.
     virtual void DestroySprinklesOffCake();
     virtual void DestroySprinklesOnTable();
+
+    // The cake box's way back to the level it closes.
+    /// The level's object, below which the finished cake is put; null without a level.
+    virtual Engine::Transform* LevelObject() const;
+    /// The gameplay camera's eased move to `position`, looking at `lookAt`.
+    virtual void MoveCamera(const Engine::Vector3& position, const Engine::Vector3& lookAt,
+                            float duration);
+    /// The cake is in its box: the lid is decorated next.
+    virtual void DecorateBox();
+    /// A cake box is being filled or decorated in the level.
+    virtual bool BoxSequenceRunning() const;
 
     /// The port in force in the current world, else the base that answers "no level".
     static GameplayPort& Current();

@@ -16,6 +16,8 @@
 #include "engine/ui/PersistentCall.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/SceneManager.h"
+#include "game/screens/BoxCollection.h"
+#include "game/screens/GameplayPort.h"
 #include "game/screens/UIResult.h"
 #include "sdk/LocalAds.h"
 #include "sdk/Services.h"
@@ -49,6 +51,7 @@ void ScreensBot::LateUpdate() {
     if (finished || CloseFullScreenAd() || AnswerPopup())
         return;
     CountLeftResult();
+    QuitWhenSettled();
     if (finished)
         return;
     SceneManager* manager = SceneManager::Instance();
@@ -56,6 +59,47 @@ void ScreensBot::LateUpdate() {
         manager ? dynamic_cast<UIResult*>(manager->GetLoadedScene(SceneID::Result)) : nullptr;
     if (result && result->GetSceneObject().ActiveInHierarchy())
         Drive(*result);
+    auto* collection =
+        manager ? dynamic_cast<BoxCollection*>(manager->GetLoadedScene(SceneID::BoxCollection))
+                : nullptr;
+    if (collection && collection->GetSceneObject().ActiveInHierarchy())
+        Drive(*collection);
+}
+
+void ScreensBot::Drive(BoxCollection& collection) {
+    if (Engine::Time::FrameCount() < lastTapFrame + TAP_SPACING_FRAMES)
+        return;
+    const Engine::SceneObject* offer = collection.upgradeBoxUI.Get();
+    if (offer && offer->ActiveInHierarchy()) {
+        if (mode == Autoplay::Mode::Explore) {
+            if (!askedVideo)
+                askedVideo = TapObject(&collection.upgradeButton->GetSceneObject());
+            return;
+        }
+        const Engine::Transform* decline = collection.noUpgrade.Get();
+        if (decline && decline->LocalScale().x >= 0.99f)
+            TapObject(&decline->GetSceneObject());
+        return;
+    }
+    TapObject(collection.nextButton.Get());
+}
+
+void ScreensBot::QuitWhenSettled() {
+    if (!quitPending || finished)
+        return;
+    if (GameplayPort::Current().BoxSequenceRunning())
+        return;
+    const SceneManager* manager = SceneManager::Instance();
+    for (SceneID screen :
+         {SceneID::BoxCollection, SceneID::ChestRoom, SceneID::Gift, SceneID::Shop}) {
+        const SceneBase* shown = manager ? manager->GetLoadedScene(screen) : nullptr;
+        if (shown && shown->GetSceneObject().ActiveInHierarchy())
+            return;
+    }
+    finished = true;
+    Engine::Log::Info("autoplay: " + std::to_string(movedOn) +
+                      " level(s) played on; ending the run");
+    GetSceneObject().GetWorld().Quit();
 }
 
 void ScreensBot::CountLeftResult() {
@@ -68,12 +112,8 @@ void ScreensBot::CountLeftResult() {
         return;
     }
     ++movedOn;
-    if (levels > 0 && movedOn >= levels) {
-        finished = true;
-        Engine::Log::Info("autoplay: " + std::to_string(movedOn) +
-                          " level(s) played on; ending the run");
-        GetSceneObject().GetWorld().Quit();
-    }
+    askedVideo = false;
+    quitPending = levels > 0 && movedOn >= levels;
 }
 
 void ScreensBot::Drive(UIResult& result) {

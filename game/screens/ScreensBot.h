@@ -21,6 +21,7 @@ class Button;
 
 namespace Tavi {
 
+class BoxCollection;
 class SceneBase;
 class UIResult;
 
@@ -50,6 +51,10 @@ public:
 
 private:
     void Drive(UIResult& result);
+    void Drive(BoxCollection& collection);
+    /// The run ends once the levels asked for have moved on and no box sequence or economy
+    /// screen is still on its way (so that what they pay is saved).
+    void QuitWhenSettled();
     void ChooseOnResult(UIResult& result);
     bool CloseFullScreenAd();
     /// True while a popup is up; it is left once the screen stack has settled.
@@ -67,6 +72,7 @@ private:
     int movedOn = 0;
     bool backKeyDown = false;
     bool finished = false;
+    bool quitPending = false;
 };
 
 }  // namespace Tavi

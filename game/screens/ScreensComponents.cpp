@@ -2,7 +2,10 @@
 
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/ui/MethodRegistry.h"
+#include "game/screens/BoxCollection.h"
+#include "game/screens/CakeBox.h"
 #include "game/screens/CustomToggle.h"
+#include "game/screens/GiftScene.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/PatrolBehavior.h"
 #include "game/screens/Rotate.h"
@@ -32,6 +35,9 @@ namespace {
 void RegisterTypes() {
     auto& registry = Engine::ComponentRegistry::Instance();
     registry.Register<UIGlobal>();
+    registry.Register<CakeBox>();
+    registry.Register<BoxCollection>();
+    registry.Register<GiftScene>();
     registry.Register<UIHome>();
     registry.Register<UIResult>();
     registry.Register<UIProgress>();
@@ -80,6 +86,10 @@ void RegisterHandlers() {
     methods.Register("OnValueChange", &LevelSelect::OnValueChange);
     methods.Register("ToggleList", &LevelSelect::ToggleList);
     methods.Register("OpenTuning", &UISettings::OpenTuning);
+    methods.Register("OnClickGrabIt", &BoxCollection::OnClickGrabIt);
+    methods.Register("Close", &BoxCollection::Close);
+    methods.Register("Open", &GiftScene::Open);
+    methods.Register("Close", &GiftScene::Close);
 }
 
 }  // namespace
