@@ -98,8 +98,9 @@ Engine::SceneObject* Autoplay::Start() {
     const std::optional<Run> run = Requested();
     if (!run) {
         if (!asked.empty())
-            Engine::Log::Warning("autoplay: unknown mode '" + asked +
-                                 "' (perfect, random, rewards or explore); playing without the bots");
+            Engine::Log::Warning(
+                "autoplay: unknown mode '" + asked +
+                "' (perfect, random, rewards or explore); playing without the bots");
         return nullptr;
     }
     Engine::SceneObject* bots = Engine::SceneObject::Create(BOTS_OBJECT);

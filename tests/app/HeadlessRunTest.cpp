@@ -319,6 +319,124 @@ TEST(HeadlessRun, ThePerfectBotPlaysTwentyFiveLevelsInARow) {
         EXPECT_EQ(event.rfind("rate_select", 0), std::string::npos) << "the bot rated: " << event;
 }
 
+// A save about to win its sixth level with `boxes` boxes already on the shelves.
+Tavi::UserData SixthLevelSave(const std::vector<std::string>& boxes) {
+    Tavi::UserData record;
+    const Character first = CatalogueCharacter(0);
+    record.characterSkins = {first.id};
+    record.characterSkin = first.id;
+    record.level = 6;
+    for (const std::string& name : boxes)
+        record.boxes.push_back({name, false});
+    return record;
+}
+
+std::vector<std::string> BoxNames() {
+    const nlohmann::json list = nlohmann::json::parse(
+        std::ifstream(std::filesystem::path(FROSTING_ASSETS_DIR) / "BoxData.json"), nullptr, false,
+        true);
+    return list.at("boxes").get<std::vector<std::string>>();
+}
+
+std::vector<std::string> Events(const nlohmann::json& state) {
+    std::vector<std::string> names;
+    for (const nlohmann::json& e : state["analytics"]["events"])
+        names.push_back(e["event"]);
+    return names;
+}
+
+// The run leaves its pictures next to the test binary, to look at.
+std::filesystem::path KeptPictures(const std::string& name) {
+    const auto folder = std::filesystem::path(FROSTING_TEST_BINARY_DIR) / "screenshots" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(HeadlessRun, TheSixthBoxCompletesItsGroupAndTheCollectionPaysItsGift) {
+    const std::vector<std::string> names = BoxNames();
+    ASSERT_EQ(names.size(), 4u);
+    Testing::TempFolder data;
+    const Tavi::UserData record =
+        SixthLevelSave({names[0], names[1], names[2], names[3], names[0]});
+    ASSERT_EQ(Tavi::SaveFile::Store(data / "save.dat", record, Tavi::Profile::PASSPHASE), "");
+    const auto dump = data / "state.json";
+    const auto log = data / "log.txt";
+    ASSERT_EQ(RunGame({"--headless",
+                       "--frames",
+                       "9000",
+                       "--fixed-dt",
+                       "0.016667",
+                       "--seed",
+                       "7",
+                       "--width",
+                       "1080",
+                       "--height",
+                       "1920",
+                       "--data-dir",
+                       data.Path().string(),
+                       "--autoplay",
+                       "perfect",
+                       "--levels",
+                       "1",
+                       "--dump-state",
+                       dump.string(),
+                       "--screenshot-every",
+                       "150",
+                       "--screenshot-dir",
+                       KeptPictures("box_sequence").string()},
+                      log),
+              0);
+    const auto stored = Tavi::SaveFile::Load(data / "save.dat", Tavi::Profile::PASSPHASE).data;
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->level, 7);
+    // Round robin: the sixth box is the list's second name again, not upgraded (declined).
+    ASSERT_EQ(stored->boxes.size(), 6u);
+    EXPECT_EQ(stored->boxes.back().name, names[1]);
+    EXPECT_FALSE(stored->boxes.back().upgraded);
+    const nlohmann::json state = ReadJson(dump);
+    const std::vector<std::string> events = Events(state);
+    EXPECT_NE(std::find(events.begin(), events.end(), "level_6_complete"), events.end());
+    // The result screen's reward and the group's 150 coins.
+    EXPECT_GE(stored->nCoins, 150 + 10);
+    EXPECT_EQ(stored->characterSkins, record.characterSkins);
+    EXPECT_EQ(LinesContaining(log, "not found"), 0u);
+    EXPECT_EQ(LinesContaining(log, "cake box"), 0u);
+}
+
+TEST(HeadlessRun, ExploreUpgradesTheBoxAndTakesTheFirstGiftCharacterForVideos) {
+    const std::vector<std::string> names = BoxNames();
+    Testing::TempFolder data;
+    ASSERT_EQ(Tavi::SaveFile::Store(data / "save.dat", SixthLevelSave({names[0], names[1]}),
+                                    Tavi::Profile::PASSPHASE),
+              "");
+    const auto dump = data / "state.json";
+    const auto log = data / "log.txt";
+    ASSERT_EQ(RunGame({"--headless", "--frames", "12000", "--fixed-dt", "0.016667", "--seed", "7",
+                       "--data-dir", data.Path().string(), "--autoplay", "explore", "--levels", "1",
+                       "--dump-state", dump.string()},
+                      log),
+              0);
+    const auto stored = Tavi::SaveFile::Load(data / "save.dat", Tavi::Profile::PASSPHASE).data;
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->boxes.size(), 3u);
+    EXPECT_EQ(stored->boxes.back().name, names[2]);
+    EXPECT_TRUE(stored->boxes.back().upgraded);
+    // The third box hands out the catalogue's sixth character, kept for a watched video.
+    const Character sixth = CatalogueCharacter(5);
+    EXPECT_NE(std::find(stored->characterSkins.begin(), stored->characterSkins.end(), sixth.id),
+              stored->characterSkins.end());
+    EXPECT_EQ(stored->characterSkin, sixth.id);
+    const nlohmann::json state = ReadJson(dump);
+    std::vector<std::string> places;
+    for (const nlohmann::json& e : state["ads"]["events"]) {
+        if (e.contains("place"))
+            places.push_back(e["place"]);
+    }
+    EXPECT_NE(std::find(places.begin(), places.end(), "UpgradeBox"), places.end());
+    EXPECT_NE(std::find(places.begin(), places.end(), "gameplay_skip"), places.end());
+}
+
 }  // namespace
 
 namespace {

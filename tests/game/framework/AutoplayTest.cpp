@@ -20,9 +20,13 @@ TEST(AutoplayTest, OnlyTheKnownModesAreTaken) {
         const char* name;
         std::optional<Autoplay::Mode> mode;
     };
-    const Case cases[] = {{"perfect", Autoplay::Mode::Perfect}, {"random", Autoplay::Mode::Random},
-                          {"rewards", Autoplay::Mode::Rewards}, {"Perfect", std::nullopt},
-                          {"perfect ", std::nullopt},           {"", std::nullopt}};
+    const Case cases[] = {{"perfect", Autoplay::Mode::Perfect},
+                          {"random", Autoplay::Mode::Random},
+                          {"rewards", Autoplay::Mode::Rewards},
+                          {"explore", Autoplay::Mode::Explore},
+                          {"Perfect", std::nullopt},
+                          {"perfect ", std::nullopt},
+                          {"", std::nullopt}};
     for (const Case& c : cases) {
         EXPECT_EQ(Autoplay::Parse(c.name), c.mode) << "'" << c.name << "'";
         if (c.mode) {
@@ -73,10 +77,10 @@ TEST_F(AutoplayRunTest, WithoutAModeThereAreNoBots) {
 
 TEST_F(AutoplayRunTest, AnUnknownModeIsReportedOnceAndThereAreNoBots) {
     Engine::LogCapture log;
-    Ask("explore");
+    Ask("wander");
     EXPECT_EQ(Autoplay::Start(), nullptr);
     EXPECT_EQ(Autoplay::Start(), nullptr);
-    EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "unknown mode 'explore'"), 1u);
+    EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "unknown mode 'wander'"), 1u);
 }
 
 }  // namespace
