@@ -345,14 +345,6 @@ std::vector<std::string> Events(const nlohmann::json& state) {
     return names;
 }
 
-// The run leaves its pictures next to the test binary, to look at.
-std::filesystem::path KeptPictures(const std::string& name) {
-    const auto folder = std::filesystem::path(FROSTING_TEST_BINARY_DIR) / "screenshots" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 TEST(HeadlessRun, TheSixthBoxCompletesItsGroupAndTheCollectionPaysItsGift) {
     const std::vector<std::string> names = BoxNames();
     ASSERT_EQ(names.size(), 4u);
@@ -362,29 +354,9 @@ TEST(HeadlessRun, TheSixthBoxCompletesItsGroupAndTheCollectionPaysItsGift) {
     ASSERT_EQ(Tavi::SaveFile::Store(data / "save.dat", record, Tavi::Profile::PASSPHASE), "");
     const auto dump = data / "state.json";
     const auto log = data / "log.txt";
-    ASSERT_EQ(RunGame({"--headless",
-                       "--frames",
-                       "9000",
-                       "--fixed-dt",
-                       "0.016667",
-                       "--seed",
-                       "7",
-                       "--width",
-                       "1080",
-                       "--height",
-                       "1920",
-                       "--data-dir",
-                       data.Path().string(),
-                       "--autoplay",
-                       "perfect",
-                       "--levels",
-                       "1",
-                       "--dump-state",
-                       dump.string(),
-                       "--screenshot-every",
-                       "150",
-                       "--screenshot-dir",
-                       KeptPictures("box_sequence").string()},
+    ASSERT_EQ(RunGame({"--headless", "--frames", "3000", "--fixed-dt", "0.1", "--seed", "7",
+                       "--width", "108", "--height", "192", "--data-dir", data.Path().string(),
+                       "--autoplay", "perfect", "--levels", "1", "--dump-state", dump.string()},
                       log),
               0);
     const auto stored = Tavi::SaveFile::Load(data / "save.dat", Tavi::Profile::PASSPHASE).data;
@@ -412,9 +384,9 @@ TEST(HeadlessRun, ExploreUpgradesTheBoxAndTakesTheFirstGiftCharacterForVideos) {
               "");
     const auto dump = data / "state.json";
     const auto log = data / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--frames", "12000", "--fixed-dt", "0.016667", "--seed", "7",
-                       "--data-dir", data.Path().string(), "--autoplay", "explore", "--levels", "1",
-                       "--dump-state", dump.string()},
+    ASSERT_EQ(RunGame({"--headless", "--frames", "3000", "--fixed-dt", "0.1", "--seed", "7",
+                       "--width", "108", "--height", "192", "--data-dir", data.Path().string(),
+                       "--autoplay", "explore", "--levels", "1", "--dump-state", dump.string()},
                       log),
               0);
     const auto stored = Tavi::SaveFile::Load(data / "save.dat", Tavi::Profile::PASSPHASE).data;
