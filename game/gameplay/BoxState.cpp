@@ -15,6 +15,14 @@ namespace Tavi {
 using namespace Engine;
 
 namespace {
+bool TouchBegan() {
+    for (const Touch& touch : Input::Touches()) {
+        if (touch.phase == TouchPhase::Began)
+            return true;
+    }
+    return false;
+}
+
 BoxCakeToolTip* ToolTip(Gameplay& gameplay) {
     return gameplay.GetSceneObject().GetComponent<BoxCakeToolTip>();
 }
@@ -31,9 +39,10 @@ void BoxState::Execute() {
     if (!lid || lid->Finished())
         return;
     lid->DoFrame();
-    if (lid->Finished())
+    const bool finished = lid->Finished();
+    if (finished)
         FinishBox();
-    if (Input::GetMouseButtonDown(0)) {
+    if (finished || Input::GetMouseButtonDown(0) || TouchBegan()) {
         if (BoxCakeToolTip* hint = ToolTip(gameplay))
             hint->Hide();
     }

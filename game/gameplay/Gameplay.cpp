@@ -345,10 +345,12 @@ bool Gameplay::PutCakeInBox() {
         return false;
     AssetManager* assets = AssetManager::Instance();
     const std::vector<std::string> names = assets ? assets->Boxes() : std::vector<std::string>{};
-    if (names.empty() || !level || !level->Cake()) {
+    if (names.empty()) {
         Log::Warning("no cake box to put the cake in: the box list is empty");
         return false;
     }
+    if (!level || !level->Cake())
+        return false;
     HideBoxProgress();
     const std::size_t owned = profile->OwnedBoxes().size();
     const std::string& name = names[owned % names.size()];
@@ -376,8 +378,19 @@ void Gameplay::DecorateBox() {
 void Gameplay::ShowBoxUpgradeOption() {
     if (ui)
         ui->SetActive(true);
-    if (previewImage)
-        previewImage->GetSceneObject().SetActive(false);
+    // The level's own controls come back with the canvas; only the offer belongs on it now.
+    if (previewImage) {
+        Transform* frame = previewImage->GetTransform().Parent();
+        (frame ? frame->GetSceneObject() : previewImage->GetSceneObject()).SetActive(false);
+    }
+    if (optionHub)
+        optionHub->SetActive(false);
+    HideCompleteButton();
+    HideTutorial();
+    for (const Ref<Tavi::Tutorial>& hint : listTut) {
+        if (hint)
+            hint->GetSceneObject().SetActive(false);
+    }
     if (pastryBag) {
         pastryBag->Release(false);
         Tweens::LocalMoveZ(pastryBag->GetTransform(), 6.0f, 0.5f);

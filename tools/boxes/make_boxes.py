@@ -9,7 +9,8 @@ import math
 import os
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-LID_TOP = 2.31      # just above the baked lid (body 2.0, lid 0.4 overlapping by 0.1)
+# Just above the baked lid: body 1.75 high, lid 0.35 high overlapping the body by a quarter.
+LID_TOP = round(1.75 - 0.35 / 4 + 0.35 + 0.01, 4)
 SLIDE_IN_FROM = [9, 0, 0]
 
 
@@ -49,14 +50,14 @@ def spiral(r, turns=2.5, n=80):
 
 BOXES = [
     {"name": "Rose", "color": "#F7B6C8", "capColor": "#FFE1EA", "strapColor": "#E8527A",
-     "lid": [("#FFFFFF", circle(1.55)), ("#E8527A", heart(1.0))]},
+     "lid": [("#FFFFFF", circle(1.25)), ("#E8527A", heart(0.8))]},
     {"name": "Mint", "color": "#A8E6CF", "capColor": "#E3FFF3", "strapColor": "#FF8FAB",
-     "lid": [("#FF8FAB", wave(3.4, 0.3, 0.8)), ("#5BB89A", wave(3.4, 0.3, -0.8)),
-             ("#FFFFFF", circle(0.45))]},
+     "lid": [("#FF8FAB", wave(2.6, 0.22, 0.65)), ("#5BB89A", wave(2.6, 0.22, -0.65)),
+             ("#FFFFFF", circle(0.38))]},
     {"name": "Lemon", "color": "#FFE38A", "capColor": "#FFF6CF", "strapColor": "#7FA7FF",
-     "lid": [("#FFFFFF", circle(1.6)), ("#F29E38", star(1.2, 0.5))]},
+     "lid": [("#FFFFFF", circle(1.3)), ("#F29E38", star(0.95, 0.4))]},
     {"name": "Berry", "color": "#C7B6FF", "capColor": "#EFE9FF", "strapColor": "#FFD24C",
-     "lid": [("#7A5CE0", spiral(1.5)), ("#FFD24C", circle(1.7))]},
+     "lid": [("#7A5CE0", spiral(1.15)), ("#FFD24C", circle(1.35))]},
 ]
 
 

@@ -11,11 +11,11 @@ class Mesh;
 namespace CakeBake {
 
 struct BoxShape {
-    float width = 4.4f;   // outer size along x and z
-    float height = 2.0f;  // of the body
+    float width = 3.3f;   // outer size along x and z
+    float height = 1.75f; // of the body
     float wall = 0.08f;   // thickness of the body's walls and floor
-    float lid = 0.4f;     // height of the lid, which overlaps the body's rim by a quarter
-    float strap = 0.7f;   // width of a ribbon
+    float lid = 0.35f;    // height of the lid, which overlaps the body's rim by a quarter
+    float strap = 0.55f;  // width of a ribbon
 };
 
 std::shared_ptr<Engine::Mesh> BoxBody(const BoxShape& shape);

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/serialize/ComponentRegistry.h"
 #include "engine/serialize/SceneFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,12 +24,17 @@
 #include "engine/ui/UIComponents.h"
 #include "game/economy/EconomyComponents.h"
 #include "game/economy/Profile.h"
+#include "game/framework/AssetManager.h"
 #include "game/framework/FrameworkComponents.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/Localization.h"
 #include "game/framework/SceneManager.h"
 #include "game/framework/SceneShield.h"
 #include "game/framework/UILocalization.h"
+#include "game/geometry/BezierPath.h"
+#include "game/render/CakeComponents.h"
+#include "game/screens/BoxCollection.h"
+#include "game/screens/GiftScene.h"
 #include "game/screens/ScreensBot.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/screens/UIGlobal.h"
@@ -38,6 +44,7 @@
 #include "game/screens/UISettings.h"
 #include "game/services/Ads.h"
 #include "game/services/ServicesComponents.h"
+#include "game/tools/piping/PipingComponents.h"
 #include "sdk/LocalAds.h"
 #include "sdk/Services.h"
 #include "tests/engine/render/RenderTestContext.h"
@@ -58,6 +65,10 @@ protected:
         Tavi::RegisterServicesComponents();
         Tavi::RegisterEconomyComponents();
         Tavi::RegisterScreensComponents();
+        // The cake-box templates: their lids are cake surfaces piped along guide paths.
+        Tavi::RegisterCakeComponents();
+        Tavi::RegisterPipingComponents();
+        Engine::ComponentRegistry::Instance().Register<Tavi::BezierPath>();
     }
 
     void SetUp() override {
@@ -142,7 +153,8 @@ TEST_F(AuthoredScreensTest, EveryScreenLoadsCleanly) {
     };
     for (Screen screen : {Screen{SceneID::GlobalUI, false}, Screen{SceneID::Home, false},
                           Screen{SceneID::Settings, true}, Screen{SceneID::Rate, true},
-                          Screen{SceneID::Exit, true}, Screen{SceneID::Result, false}}) {
+                          Screen{SceneID::Exit, true}, Screen{SceneID::Result, false},
+                          Screen{SceneID::BoxCollection, false}, Screen{SceneID::Gift, false}}) {
         SCOPED_TRACE(Tavi::SceneNames::GetSceneName(screen.id));
         Engine::LogCapture log;
         Tavi::SceneBase* opened = Open<Tavi::SceneBase>(screen.id, screen.popup);
@@ -353,6 +365,92 @@ TEST_F(AuthoredScreensTest, InItsRewardsModeTheBotReplaysOnceThenWatchesForDoubl
     EXPECT_TRUE(watched);
     EXPECT_EQ(bot->MovedOn(), 1);
     EXPECT_EQ(Tavi::Profile::Instance()->CoinAmount(), 40);
+}
+
+TEST_F(AuthoredScreensTest, TheCollectionShowsTheNewestGroupOfThreeAndPaysACompleteOne) {
+    Tavi::Profile& profile = *Tavi::Profile::Instance();
+    const std::vector<std::string> names = Tavi::AssetManager::Instance()->Boxes();
+    ASSERT_EQ(names.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        profile.UnlockBox(names[static_cast<std::size_t>(i) % names.size()]);
+    profile.SetCoinAmount(0);
+
+    // The fourth box starts a new group: alone on the first shelf, no gift.
+    auto* collection = Open<Tavi::BoxCollection>(SceneID::BoxCollection);
+    ASSERT_NE(collection, nullptr);
+    ASSERT_EQ(collection->Shown().size(), 1u);
+    ASSERT_EQ(collection->shelves.size(), 3u);
+    const Engine::Transform& box = collection->Shown()[0]->GetTransform();
+    EXPECT_EQ(box.LocalPosition(),
+              collection->shelves[0]->LocalPosition() + Engine::Vector3(0, 0.1f, 0));
+    EXPECT_EQ(collection->Shown()[0]->Name().rfind(names[3], 0), 0u);
+    Seconds(2.0f);
+    EXPECT_NEAR(box.LocalScale().x, Tavi::BoxCollection::BOX_SCALE, 1e-4);
+    EXPECT_TRUE(collection->nextButton->ActiveSelf());
+    EXPECT_FALSE(collection->GiftRunning());
+    KeepScreenshot("box-collection-fourth");
+    EXPECT_EQ(profile.CoinAmount(), 0);
+    manager->CloseScene(SceneID::BoxCollection);
+    Seconds(1.0f);
+
+    // The sixth completes boxes 4-6: the gift box opens and pays 150 coins.
+    profile.UnlockBox(names[0]);
+    profile.UnlockBox(names[1]);
+    collection = Open<Tavi::BoxCollection>(SceneID::BoxCollection);
+    ASSERT_NE(collection, nullptr);
+    ASSERT_EQ(collection->Shown().size(), 3u);
+    EXPECT_EQ(collection->Shown()[2]->Name().rfind(names[1], 0), 0u);
+    EXPECT_FALSE(collection->nextButton->ActiveSelf());
+    Seconds(2.2f);
+    KeepScreenshot("box-collection-gift");
+    Seconds(1.3f);
+    KeepScreenshot("box-collection-coins");
+    for (int i = 0; i < 600 && profile.CoinAmount() == 0; ++i)
+        world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(profile.CoinAmount(), 150);
+    EXPECT_FALSE(collection->upgradeBoxUI->ActiveSelf()) << "coins need no offer";
+}
+
+TEST_F(AuthoredScreensTest, TheGiftOpensForAWatchedVideoOnlyAndPaysOneOfThreeAmounts) {
+    struct Case {
+        const char* name;
+        double autoClose;  // a full-screen ad closes itself after this long
+        bool pays;
+    };
+    for (const Case c : {Case{"skipped", 0.3, false}, Case{"watched", 1.0, true}}) {
+        SCOPED_TRACE(c.name);
+        Sdk::Services::Get().ads = std::make_unique<Sdk::LocalAds>(
+            Sdk::LocalAds::Settings{.loadDelaySeconds = 0.1,
+                                    .rewardedSeconds = 0.6,
+                                    .rewardedCloseAfterSeconds = 0.2,
+                                    .autoCloseSeconds = c.autoClose},
+            Sdk::LocalAds::Overrides{});
+        Tavi::Ads::Instance()->Init("test-key");
+        Tavi::Profile::Instance()->SetCoinAmount(0);
+        auto* gift = Open<Tavi::GiftScene>(SceneID::Gift);
+        ASSERT_NE(gift, nullptr);
+        EXPECT_FALSE(gift->nextButton->GetSceneObject().ActiveSelf()) << "next comes later";
+        Seconds(3.0f);
+        EXPECT_TRUE(gift->nextButton->GetSceneObject().ActiveSelf());
+        if (c.pays)
+            KeepScreenshot("gift");
+        gift->Open();
+        Seconds(8.0f);
+        const int coins = Tavi::Profile::Instance()->CoinAmount();
+        if (c.pays) {
+            EXPECT_TRUE(coins == 100 || coins == 150 || coins == 200) << coins;
+            EXPECT_TRUE(gift->Finished());
+        } else {
+            EXPECT_EQ(coins, 0);
+            EXPECT_TRUE(gift->giftBox->GetSceneObject().ActiveSelf()) << "still closed";
+            EXPECT_FALSE(gift->Finished());
+            gift->Close();
+            gift->Close();
+            EXPECT_TRUE(gift->Finished());
+        }
+        manager->CloseScene(SceneID::Gift);
+        Seconds(1.0f);
+    }
 }
 
 }  // namespace
