@@ -140,6 +140,46 @@ protected:
         return popups.empty() ? SceneID::END : popups.back()->Id();
     }
 
+    void RunGift(double autoClose, bool pays) {
+        Sdk::Services::Get().ads = std::make_unique<Sdk::LocalAds>(
+            Sdk::LocalAds::Settings{.loadDelaySeconds = 0.1,
+                                    .rewardedSeconds = 0.6,
+                                    .rewardedCloseAfterSeconds = 0.2,
+                                    .autoCloseSeconds = autoClose},
+            Sdk::LocalAds::Overrides{});
+        Tavi::Ads::Instance()->Init("test-key");
+        Tavi::Profile::Instance()->SetCoinAmount(0);
+        auto* gift = Open<Tavi::GiftScene>(SceneID::Gift);
+        ASSERT_NE(gift, nullptr);
+        EXPECT_FALSE(gift->nextButton->GetSceneObject().ActiveSelf()) << "next comes later";
+        Seconds(3.0f);
+        EXPECT_TRUE(gift->nextButton->GetSceneObject().ActiveSelf());
+        if (pays)
+            KeepScreenshot("gift");
+        gift->Open();
+        // After the flight the screen leaves by itself (and comes back here, where the test
+        // world has no level to go on to).
+        bool left = false;
+        for (int i = 0; i < 600; ++i) {
+            world.Tick(1.0f / 60.0f);
+            left = left || gift->Finished();
+        }
+        const int coins = Tavi::Profile::Instance()->CoinAmount();
+        if (pays) {
+            EXPECT_TRUE(coins == 100 || coins == 150 || coins == 200) << coins;
+            EXPECT_TRUE(left);
+        } else {
+            EXPECT_EQ(coins, 0);
+            EXPECT_TRUE(gift->giftBox->GetSceneObject().ActiveSelf()) << "still closed";
+            EXPECT_FALSE(gift->Finished());
+            gift->Close();
+            gift->Close();
+            EXPECT_TRUE(gift->Finished());
+        }
+        manager->CloseScene(SceneID::Gift);
+        Seconds(1.0f);
+    }
+
     Testing::TempFolder temp;
     Engine::World world;
     Testing::FakeGameplay gameplay;
@@ -411,46 +451,12 @@ TEST_F(AuthoredScreensTest, TheCollectionShowsTheNewestGroupOfThreeAndPaysACompl
     EXPECT_FALSE(collection->upgradeBoxUI->ActiveSelf()) << "coins need no offer";
 }
 
-TEST_F(AuthoredScreensTest, TheGiftOpensForAWatchedVideoOnlyAndPaysOneOfThreeAmounts) {
-    struct Case {
-        const char* name;
-        double autoClose;  // a full-screen ad closes itself after this long
-        bool pays;
-    };
-    for (const Case c : {Case{"skipped", 0.3, false}, Case{"watched", 1.0, true}}) {
-        SCOPED_TRACE(c.name);
-        Sdk::Services::Get().ads = std::make_unique<Sdk::LocalAds>(
-            Sdk::LocalAds::Settings{.loadDelaySeconds = 0.1,
-                                    .rewardedSeconds = 0.6,
-                                    .rewardedCloseAfterSeconds = 0.2,
-                                    .autoCloseSeconds = c.autoClose},
-            Sdk::LocalAds::Overrides{});
-        Tavi::Ads::Instance()->Init("test-key");
-        Tavi::Profile::Instance()->SetCoinAmount(0);
-        auto* gift = Open<Tavi::GiftScene>(SceneID::Gift);
-        ASSERT_NE(gift, nullptr);
-        EXPECT_FALSE(gift->nextButton->GetSceneObject().ActiveSelf()) << "next comes later";
-        Seconds(3.0f);
-        EXPECT_TRUE(gift->nextButton->GetSceneObject().ActiveSelf());
-        if (c.pays)
-            KeepScreenshot("gift");
-        gift->Open();
-        Seconds(8.0f);
-        const int coins = Tavi::Profile::Instance()->CoinAmount();
-        if (c.pays) {
-            EXPECT_TRUE(coins == 100 || coins == 150 || coins == 200) << coins;
-            EXPECT_TRUE(gift->Finished());
-        } else {
-            EXPECT_EQ(coins, 0);
-            EXPECT_TRUE(gift->giftBox->GetSceneObject().ActiveSelf()) << "still closed";
-            EXPECT_FALSE(gift->Finished());
-            gift->Close();
-            gift->Close();
-            EXPECT_TRUE(gift->Finished());
-        }
-        manager->CloseScene(SceneID::Gift);
-        Seconds(1.0f);
-    }
+TEST_F(AuthoredScreensTest, TheGiftOpensForAWatchedVideoAndPaysOneOfThreeAmounts) {
+    RunGift(1.0, true);
+}
+
+TEST_F(AuthoredScreensTest, ASkippedVideoLeavesTheGiftClosedAndNextStillLeavesOnce) {
+    RunGift(0.3, false);
 }
 
 }  // namespace
