@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/InstalledApps.h"
 #include "engine/platform/Vibrator.h"
@@ -101,6 +103,13 @@ bool Utils::IsAppInstalled(const std::string& bundleId) {
 Engine::Color Utils::ColorFromUint(std::uint32_t hex) {
     return Engine::Color(((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f,
                          (hex & 0xff) / 255.0f, 1.0f);
+}
+
+float Utils::RandomCurveValue(const Engine::AnimationCurve& curve) {
+    const auto& keys = curve.Keys();
+    if (keys.empty())
+        return 0;
+    return curve.Evaluate(Engine::Random::Range(keys.front().time, keys.back().time));
 }
 
 }  // namespace Tavi

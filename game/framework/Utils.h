@@ -7,6 +7,10 @@
 #include "engine/core/Math.h"
 #include "game/framework/Singleton.h"
 
+namespace Engine {
+class AnimationCurve;
+}
+
 namespace Tavi {
 
 class Utils : public Singleton<Utils> {
@@ -33,6 +37,8 @@ public:
     /// Whether the device has the app with this package name (false for an empty name).
     static bool IsAppInstalled(const std::string& bundleId);
     static Engine::Color ColorFromUint(std::uint32_t hex);
+    /// The curve at a uniform random time between its first and last key; 0 without keys.
+    static float RandomCurveValue(const Engine::AnimationCurve& curve);
 
 protected:
     void Awake() override;

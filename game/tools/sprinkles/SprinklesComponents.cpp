@@ -1,0 +1,15 @@
+#include "game/tools/sprinkles/SprinklesComponents.h"
+
+#include "engine/serialize/ComponentRegistry.h"
+#include "game/tools/sprinkles/SprinkleObject.h"
+#include "game/tools/sprinkles/Sprinkles.h"
+
+namespace Tavi {
+
+void RegisterSprinklesComponents() {
+    auto& registry = Engine::ComponentRegistry::Instance();
+    registry.Register<SprinkleObject>();
+    registry.Register<Sprinkles>();
+}
+
+}  // namespace Tavi
