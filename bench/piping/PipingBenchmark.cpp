@@ -17,7 +17,7 @@
 #include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTip.h"
 #include "game/tools/piping/BrushTipShapes.h"
-#include "game/tools/piping/Guideline.h"
+#include "game/render/Guideline.h"
 #include "game/tools/piping/StrokeDisplay.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "game/render/Cake.h"
 #include "game/render/CakeRenderer.h"
 #include "game/render/CakeSurface.h"
+#include "game/render/Guideline.h"
 #include "game/render/RenderCamera.h"
 
 namespace Tavi {
@@ -14,6 +15,7 @@ void RegisterCakeComponents() {
     registry.Register<CakeSurface>();
     registry.Register<CakeRenderer>();
     registry.Register<RenderCamera>();
+    registry.Register<Guideline>();
 }
 
 }  // namespace Tavi

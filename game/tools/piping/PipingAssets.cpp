@@ -7,8 +7,8 @@
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/Template.h"
 #include "game/framework/AssetManager.h"
+#include "game/render/Guideline.h"
 #include "game/tools/piping/BrushTexture.h"
-#include "game/tools/piping/Guideline.h"
 #include "game/tools/piping/StrokeDisplay.h"
 
 namespace Tavi {
@@ -22,13 +22,7 @@ struct BrushTextureState {
 
 Guideline* PipingAssets::NewGuideline(Engine::Transform& parent, const Polyline& poly,
                                       float surfaceRadius) {
-    AssetManager* assets = AssetManager::Instance();
-    Guideline* line = assets ? Engine::Instantiate<Guideline>(assets->guideline, &parent) : nullptr;
-    if (!line)
-        return nullptr;
-    line->Init(poly, surfaceRadius);
-    line->GetSceneObject().SetActive(false);
-    return line;
+    return Guideline::New(parent, poly, surfaceRadius);
 }
 
 StrokeDisplay* PipingAssets::NewStrokeDisplay(Engine::Transform& parent) {

@@ -6,7 +6,6 @@
 #include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/BrushTip.h"
-#include "game/tools/piping/Guideline.h"
 #include "game/tools/piping/PastryBag.h"
 #include "game/tools/piping/PastryHard.h"
 #include "game/tools/piping/PastrySkin.h"
@@ -22,7 +21,6 @@ void RegisterPipingComponents() {
     registry.Register<BrushTip>();
     registry.Register<Brush>();
     registry.Register<BrushTexture>();
-    registry.Register<Guideline>();
     registry.Register<StrokeDisplay>();
     registry.Register<PastryBag>();
     registry.Register<PastrySkin>();

@@ -11,11 +11,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "game/geometry/Polyline.h"
+#include "game/render/PathSweep.h"
 #include "game/tools/piping/Brush.h"
 #include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/BrushTip.h"
-#include "game/tools/piping/PathSweep.h"
 #include "game/tools/piping/PipingAssets.h"
 
 namespace Tavi {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "game/render/CornerFan.h"
 #include "game/tools/piping/Brush.h"
 #include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTip.h"
-#include "game/tools/piping/CornerFan.h"
 #include "tests/game/tools/piping/PipingTestSupport.h"
 
 namespace Tavi {

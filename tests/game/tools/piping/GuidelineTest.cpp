@@ -14,7 +14,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/geometry/Polyline.h"
-#include "game/tools/piping/Guideline.h"
+#include "game/render/Guideline.h"
 
 namespace Tavi {
 namespace {

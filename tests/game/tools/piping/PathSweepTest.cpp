@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/geometry/Polyline.h"
-#include "game/tools/piping/PathSweep.h"
+#include "game/render/PathSweep.h"
 
 namespace Tavi {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/tools/piping/CornerFan.h"
+#include "game/render/CornerFan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
-// The path the player is about to pipe: a flat band 0.1 wide just in front of the cake
-// surface, with rounded ends and a texture that scrolls forward along it.
+// The path the player is about to pipe or sprinkle along: a flat band 0.1 wide just in front
+// of the cake surface, with rounded ends and a texture that scrolls forward along it.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -8,6 +8,7 @@
 
 namespace Engine {
 class MeshBuilder;
+class Transform;
 class MeshFilter;
 class MeshRenderer;
 }  // namespace Engine
@@ -19,6 +20,10 @@ class Polyline;
 class Guideline : public Engine::Behaviour {
 public:
     static constexpr float GUIDELINE_WIDTH = 0.1f;
+
+    /// A hidden guide along `poly` below `parent`, from the asset manager's template; null
+    /// without one.
+    static Guideline* New(Engine::Transform& parent, const Polyline& poly, float surfaceRadius);
 
     // Authored: both filters get the band (two material layers), the renderer is tinted and
     // scrolled.

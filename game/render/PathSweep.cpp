@@ -1,4 +1,4 @@
-#include "game/tools/piping/PathSweep.h"
+#include "game/render/PathSweep.h"
 
 #include <cmath>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "game/geometry/Polyline.h"
 #include "game/geometry/PolylinePosition.h"
-#include "game/tools/piping/CornerFan.h"
+#include "game/render/CornerFan.h"
 
 namespace Tavi {
 

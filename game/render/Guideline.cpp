@@ -1,4 +1,4 @@
-#include "game/tools/piping/Guideline.h"
+#include "game/render/Guideline.h"
 
 #include <cmath>
 #include <vector>
@@ -12,10 +12,22 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/serialize/Instantiate.h"
+#include "game/framework/AssetManager.h"
 #include "game/geometry/Polyline.h"
-#include "game/tools/piping/PathSweep.h"
+#include "game/render/PathSweep.h"
 
 namespace Tavi {
+
+Guideline* Guideline::New(Engine::Transform& parent, const Polyline& poly, float surfaceRadius) {
+    AssetManager* assets = AssetManager::Instance();
+    Guideline* line = assets ? Engine::Instantiate<Guideline>(assets->guideline, &parent) : nullptr;
+    if (!line)
+        return nullptr;
+    line->Init(poly, surfaceRadius);
+    line->GetSceneObject().SetActive(false);
+    return line;
+}
 
 using Engine::Vector2;
 
