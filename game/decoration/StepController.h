@@ -18,6 +18,8 @@ class Transform;
 
 namespace Tavi {
 
+class OptionPicture;
+
 class StepController {
 public:
     virtual ~StepController() = default;
@@ -40,6 +42,10 @@ public:
                                                   float /*maxDistance*/) const {
         return std::nullopt;
     }
+    /// Buttons held while they pour, each showing its set's picture.
+    virtual void ShowAutoOptions(const std::vector<OptionPicture*>& /*sets*/) {}
+    /// Buttons that select one set to pour freely, each showing its picture.
+    virtual void ShowManualOptions(const std::vector<OptionPicture*>& /*sets*/) {}
     virtual void SetCurrentTutorial(int /*index*/) {}
     virtual void SetupTutorial(bool /*doubleHand*/) {}
     virtual void ActiveTutorial() {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/geometry/Polyline.h"
 #include "game/geometry/PolylineSectionDistribution.h"
 #include "game/tools/sprinkles/SprinklesSection.h"
 
@@ -19,7 +20,6 @@ class Transform;
 namespace Tavi {
 
 class Path;
-class Polyline;
 class Sprinkles;
 
 class SprinklePath : public PolylineSectionDistribution {

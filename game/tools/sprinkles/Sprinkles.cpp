@@ -1,18 +1,27 @@
 #include "game/tools/sprinkles/Sprinkles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "game/decoration/StepController.h"
+#include "game/framework/AssetManager.h"
+#include "game/framework/Layers.h"
+#include "game/framework/TaviUtils.h"
 #include "game/framework/Utils.h"
 #include "game/geometry/Polyline.h"
 #include "game/render/Cake.h"
@@ -31,12 +40,37 @@ constexpr float SHAKE_RANDOMNESS = 45;
 constexpr float FIRST_SHAKE_DELAY = 2;
 constexpr float NEXT_SHAKE_DELAY = 5;
 constexpr float UNTURN_DURATION = 0.1f;
+/// The picture is arranged this far in front of the preview camera.
+constexpr float PREVIEW_DISTANCE = 2;
 
 /// Where a point of the flat work plane lies once the plane is wrapped around a cake side of
 /// radius `r`.
 Engine::Vector3 Bend(float x, float y, float r) {
     const float a = x / r * 0.5f;
     return {std::cos(a) * x, y, std::sin(a) * x};
+}
+
+/// Every transform of the tree, the root first.
+void CollectTransforms(Engine::Transform& root, std::vector<Engine::Transform*>& found) {
+    found.push_back(&root);
+    for (Engine::Transform* child : root.Children())
+        CollectTransforms(*child, found);
+}
+
+/// Grows `bounds` around the world box of every mesh drawn in the tree.
+void EncloseRenderers(const Engine::Transform& root, Engine::Bounds& bounds) {
+    const Engine::SceneObject& object = root.GetSceneObject();
+    const auto* filter = object.GetComponent<Engine::MeshFilter>();
+    if (filter && filter->SharedMesh() && object.GetComponent<Engine::MeshRenderer>()) {
+        const Engine::Bounds local = filter->SharedMesh()->Bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Engine::Vector3 pick{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                       corner & 4 ? 1.0f : -1.0f};
+            bounds.Encapsulate(root.TransformPoint(local.center + local.extents * pick));
+        }
+    }
+    for (const Engine::Transform* child : root.Children())
+        EncloseRenderers(*child, bounds);
 }
 
 }  // namespace
@@ -322,6 +356,70 @@ void Sprinkles::UpdateCharacterPosition(Engine::Vector2 position) {
 
 Engine::Vector3 Sprinkles::CharacterWorldPosition() const {
     return character ? character->GetTransform().Position() : GetTransform().Position();
+}
+
+Engine::SceneObject* Sprinkles::MakePreview(Engine::Camera& camera) {
+    AssetManager* assets = AssetManager::Instance();
+    Engine::SceneObject* layout =
+        assets ? assets->GetSprinklesPreviewPreset(static_cast<int>(sprinklePreviewType)) : nullptr;
+    if (!layout)
+        return nullptr;
+    if (preview)
+        Engine::Destroy(preview.Get());
+    preview = layout;
+    Engine::Transform& root = layout->GetTransform();
+    const Engine::Vector3 authoredScale = root.LocalScale();
+    const Engine::Vector3 authoredPosition = root.LocalPosition();
+    root.SetLocalScale(Engine::Vector3(1));
+    FillPreviewSlots(*layout);
+    root.SetParent(&camera.GetTransform(), false);
+    root.SetLocalPosition({0, 0, PREVIEW_DISTANCE});
+    TaviUtils::SetLayerRecursively(*layout, Layers::SpinklesPreview);
+    FitPreview(*layout, camera);
+    // The layout's own offset and scale are the designer's last adjustment.
+    root.SetLocalScale(authoredScale);
+    root.SetLocalPosition(root.LocalPosition() + authoredPosition);
+    layout->SetActive(true);
+    return layout;
+}
+
+void Sprinkles::FillPreviewSlots(Engine::SceneObject& layout) {
+    std::vector<Engine::Transform*> slots;
+    CollectTransforms(layout.GetTransform(), slots);
+    const float n = static_cast<float>(slots.size());
+    for (std::size_t k = 1; k < slots.size(); ++k) {
+        SprinkleObject* original = PickTemplate();
+        if (!original)
+            continue;
+        SprinkleObject* piece = Engine::Instantiate(original, slots[k]);
+        if (!piece)
+            continue;
+        piece->SetKinematic(true);
+        Engine::Transform& transform = piece->GetTransform();
+        transform.SetLocalScale({Utils::RandomCurveValue(objectSizeX),
+                                 Utils::RandomCurveValue(objectSizeY),
+                                 Utils::RandomCurveValue(objectSizeZ)});
+        const Engine::Vector3 slotAngles = slots[k]->LocalEulerAngles();
+        transform.SetLocalEulerAngles({Utils::RandomCurveValue(rotationX) + slotAngles.x,
+                                       Utils::RandomCurveValue(rotationY) + slotAngles.y,
+                                       Utils::RandomCurveValue(rotationZ) + slotAngles.z});
+        if (Engine::MeshRenderer* renderer = piece->MeshRenderer())
+            renderer->Material()->SetColor(color.Evaluate(static_cast<float>(k) / n));
+        transform.SetLocalPosition(Engine::Vector3(0));
+        piece->GetSceneObject().SetActive(true);
+        piece->Inside1Unit();
+    }
+}
+
+void Sprinkles::FitPreview(Engine::SceneObject& layout, Engine::Camera& camera) {
+    Engine::Transform& root = layout.GetTransform();
+    bounds = Engine::Bounds{root.Position(), Engine::Vector3(0.5f)};
+    EncloseRenderers(root, bounds);
+    const float aspect = camera.Aspect() > 0 ? camera.Aspect() : 1;
+    camera.SetOrthographicSize(std::max(bounds.Size().x, bounds.Size().y) / aspect * 0.5f);
+    // Centre the pieces in front of the camera, seen from the camera.
+    const Engine::Vector3 centre = camera.GetTransform().InverseTransformPoint(bounds.center);
+    root.SetLocalPosition(root.LocalPosition() - centre + Engine::Vector3(0, 0, PREVIEW_DISTANCE));
 }
 
 float Sprinkles::SurfaceRadius() const {

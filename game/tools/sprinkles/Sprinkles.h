@@ -15,6 +15,7 @@
 #include "engine/render/Gradient.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "game/decoration/OptionPicture.h"
 #include "game/geometry/PolylinePosition.h"
 #include "game/tools/sprinkles/SprinkleAnimation.h"
 
@@ -31,7 +32,7 @@ class Polyline;
 class SprinkleCharacterPart;
 class SprinkleObject;
 
-class Sprinkles : public Engine::Behaviour {
+class Sprinkles : public Engine::Behaviour, public OptionPicture {
 public:
     /// The layout of the option-button picture; the number of a preset template.
     enum class SprinklePreviewType {
@@ -106,6 +107,12 @@ public:
     void UpdateCharacterPosition(Engine::Vector2 position);
     Engine::Vector3 CharacterWorldPosition() const;
 
+    /// Arranges a few pieces in the set's picture layout in front of `camera` and fits the
+    /// camera's orthographic size around them.
+    Engine::SceneObject* MakePreview(Engine::Camera& camera) override;
+    /// Where the picture's pieces lie, once arranged.
+    const Engine::Bounds& PreviewBounds() const { return bounds; }
+
     bool Falling() const { return falling; }
     SprinkleAnimation AnimationType() const { return animationType; }
     const PolylinePosition& LastStrewPos() const { return lastStrewPos; }
@@ -125,6 +132,8 @@ private:
     void SetFalling();
     /// The surface's cake, where the edge probe of physical pieces looks away from.
     Engine::Vector3 CakePosition() const;
+    void FillPreviewSlots(Engine::SceneObject& layout);
+    void FitPreview(Engine::SceneObject& layout, Engine::Camera& camera);
 
     Engine::Ref<Engine::SceneObject> character;
     Engine::Ref<Engine::SceneObject> group;

@@ -1,6 +1,7 @@
 #include "game/tools/sprinkles/SprinklesComponents.h"
 
 #include "engine/serialize/ComponentRegistry.h"
+#include "game/tools/sprinkles/SprinkleAuto.h"
 #include "game/tools/sprinkles/SprinkleObject.h"
 #include "game/tools/sprinkles/Sprinkles.h"
 
@@ -10,6 +11,7 @@ void RegisterSprinklesComponents() {
     auto& registry = Engine::ComponentRegistry::Instance();
     registry.Register<SprinkleObject>();
     registry.Register<Sprinkles>();
+    registry.Register<SprinkleAuto>();
 }
 
 }  // namespace Tavi

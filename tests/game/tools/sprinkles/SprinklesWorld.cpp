@@ -54,9 +54,10 @@ CakeSurface* SprinklesWorld::MakeSurface(float radius) {
     return surface;
 }
 
-Sprinkles* SprinklesWorld::MakeSet(CakeSurface& surface, int count) {
-    Engine::SceneObject* step = Engine::SceneObject::Create("Step", &surface.GetTransform());
-    Engine::SceneObject* setObject = Engine::SceneObject::Create("Set", &step->GetTransform());
+Sprinkles* SprinklesWorld::MakeSet(CakeSurface& surface, int count, Engine::Transform* step) {
+    if (!step)
+        step = &Engine::SceneObject::Create("Step", &surface.GetTransform())->GetTransform();
+    Engine::SceneObject* setObject = Engine::SceneObject::Create("Set", step);
 
     Engine::SceneObject* piece = Engine::SceneObject::Create("Piece", &setObject->GetTransform());
     piece->SetActive(false);
@@ -77,7 +78,7 @@ Sprinkles* SprinklesWorld::MakeSet(CakeSurface& surface, int count) {
         *turn = Engine::AnimationCurve::Constant(0, 1, 0);
     set->radius = 0;
     set->count = count;
-    setObject->GetTransform().SetParent(&step->GetTransform(), false);
+    setObject->GetTransform().SetParent(step, false);
     holder->SetActive(true);
     set->OnStepBegan(&surface, *display);
     return set;

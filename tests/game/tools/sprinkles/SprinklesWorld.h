@@ -46,9 +46,10 @@ protected:
 
     /// The flat top (radius 0) or a side of radius `radius`, with a display below it.
     CakeSurface* MakeSurface(float radius = 0);
-    /// A set below `parent` with one piece template, `count` pieces per strew, no scatter and
-    /// no random size or turn; its step has begun on `surface`.
-    Sprinkles* MakeSet(CakeSurface& surface, int count = 1);
+    /// A set with one piece template, `count` pieces per strew, no scatter and no random size
+    /// or turn, below `step` (a new object on `surface` without one); a step of its own has
+    /// begun on `surface`.
+    Sprinkles* MakeSet(CakeSurface& surface, int count = 1, Engine::Transform* step = nullptr);
     /// The pieces the set dropped in its current step.
     std::vector<SprinkleObject*> Pieces(const Sprinkles& set) const;
     /// Frames of FRAME seconds until `seconds` have passed.
