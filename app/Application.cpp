@@ -46,6 +46,7 @@
 #include "game/services/ServicesComponents.h"
 #include "game/tools/fill/FillComponents.h"
 #include "game/tools/piping/PipingComponents.h"
+#include "game/tools/sprinkles/SprinklesComponents.h"
 #include "sdk/LocalAds.h"
 #include "sdk/Services.h"
 
@@ -141,6 +142,7 @@ void Application::RegisterContent() {
     Tavi::RegisterCakeComponents();
     Tavi::RegisterPipingComponents();
     Tavi::RegisterFillComponents();
+    Tavi::RegisterSprinklesComponents();
     Tavi::RegisterGameplayComponents();
 }
 

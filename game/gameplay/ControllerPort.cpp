@@ -28,6 +28,16 @@ void ControllerPort::HideBoxProgress() {
         gameplay->HideBoxProgress();
 }
 
+void ControllerPort::DestroySprinklesOffCake() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->DestroySprinklesOffCake();
+}
+
+void ControllerPort::DestroySprinklesOnTable() {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->DestroySprinklesOnTable();
+}
+
 void ControllerPort::HideUI() {
     if (Gameplay* gameplay = Gameplay::Instance())
         gameplay->HideUI();

@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/serialize/Resources.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/decoration/DecorationStep.h"
+#include "game/decoration/OptionPicture.h"
 #include "game/economy/Profile.h"
 #include "game/economy/Statistics.h"
 #include "game/framework/AssetManager.h"
@@ -53,6 +55,7 @@
 #include "game/screens/UIGlobal.h"
 #include "game/services/Ads.h"
 #include "game/tools/piping/PastryBag.h"
+#include "game/tools/sprinkles/SprinkleObject.h"
 
 namespace Tavi {
 
@@ -510,6 +513,17 @@ const char* Gameplay::StateName() const {
 
 // ---------------------------------------------------------------- option buttons
 
+namespace {
+
+std::vector<Ref<Component>> PicturesOf(const std::vector<OptionPicture*>& sets) {
+    std::vector<Ref<Component>> kept;
+    for (OptionPicture* set : sets)
+        kept.emplace_back(dynamic_cast<Component*>(set));
+    return kept;
+}
+
+}  // namespace
+
 Transform* Gameplay::SetCurrentType(PlayType type) {
     currentType = type;
     return optionButtons.ShowGroup(type);
@@ -531,6 +545,54 @@ void Gameplay::ShowAutoOptions(const std::vector<Color>& colors) {
     Hooks().FinishStep = nullptr;
     HideCompleteButton();
     PointHandsAtCorrectOptions();
+}
+
+void Gameplay::ShowAutoOptions(const std::vector<OptionPicture*>& sets) {
+    SetCurrentType(PlayType::SprinkleAuto);
+    StartRoutine(SetOptionImages(PicturesOf(sets)));
+    Hooks().FinishStep = nullptr;
+    HideCompleteButton();
+}
+
+void Gameplay::ShowManualOptions(const std::vector<OptionPicture*>& sets) {
+    SetCurrentType(PlayType::SprinkleManual);
+    StartRoutine(SetOptionImages(PicturesOf(sets)));
+    Hooks().OptionOn = nullptr;
+    Hooks().OptionOff = nullptr;
+}
+
+Engine::Routine Gameplay::SetOptionImages(std::vector<Ref<Component>> sets) {
+    std::vector<std::shared_ptr<Sprite>> pictures;
+    if (sprinklesPreviewCamera)
+        sprinklesPreviewCamera->SetAspect(1);
+    for (const Ref<Component>& set : sets) {
+        auto* picture = dynamic_cast<OptionPicture*>(set.Get());
+        SceneObject* layout = picture && sprinklesPreviewCamera
+                                  ? picture->MakePreview(*sprinklesPreviewCamera)
+                                  : nullptr;
+        const Ref<SceneObject> shown = layout;
+        co_await EndOfFrame{};
+        std::shared_ptr<Texture2D> texture =
+            sprinklesPreviewCamera ? RenderTexture2D(*sprinklesPreviewCamera, OPTION_PICTURE_SIZE)
+                                   : nullptr;
+        if (shown)
+            shown->SetActive(false);
+        const Rect whole{0, 0, OPTION_PICTURE_SIZE, OPTION_PICTURE_SIZE};
+        pictures.push_back(texture ? Sprite::Create(texture, whole, Vector2(0)) : nullptr);
+    }
+    const int count = std::min(static_cast<int>(pictures.size()), OPTION_SLOT_COUNT);
+    optionButtons.HideSlotsFrom(currentType, count);
+    const DecorationStep* step = CurrentStep();
+    for (int k = 0; k < count; ++k) {
+        if (currentType == PlayType::SprinkleAuto)
+            optionButtons.SetHeld(currentType, k, step && step->IsOptionActive(k));
+        else
+            optionButtons.SetMarked(currentType, k, k == 0);
+        optionButtons.SetPicture(currentType, k, pictures[static_cast<std::size_t>(k)]);
+    }
+    PointHandsAtCorrectOptions();
+    if (Hooks().setupTutorial)
+        Hooks().setupTutorial();
 }
 
 void Gameplay::PointHandsAtCorrectOptions() {
@@ -713,6 +775,9 @@ void Gameplay::HideTutorial() {
 // ---------------------------------------------------------------- win
 
 void Gameplay::Win() {
+    // The sprinkles stop moving: the cake is judged and photographed as it is.
+    for (SprinkleObject* piece : GetComponentsInChildren<SprinkleObject>(true))
+        piece->SetKinematic(true);
     FillWinDot();
     RecordWin();
     stateManager.ChangeState(winState.get());
@@ -747,8 +812,27 @@ void Gameplay::ShowWinFx() {
     winFx->SetActive(true);
 }
 
+void Gameplay::DestroySprinklesOnTable() {
+    if (!level)
+        return;
+    for (SprinkleObject* piece : level->GetComponentsInChildren<SprinkleObject>()) {
+        if (piece->OnTable())
+            DestroyImmediate(&piece->GetSceneObject());
+    }
+}
+
+void Gameplay::DestroySprinklesOffCake() {
+    if (!level)
+        return;
+    for (SprinkleObject* piece : level->GetComponentsInChildren<SprinkleObject>()) {
+        if (!piece->OnSurface())
+            DestroyImmediate(&piece->GetSceneObject());
+    }
+}
+
 void Gameplay::GetTextureForResult() {
     pastryBag->GetSceneObject().SetActive(false);
+    DestroySprinklesOnTable();
     // The level may not have been built: its template was refused.
     if (level)
         drawTexture = targetPhoto.PhotographResult(*level);

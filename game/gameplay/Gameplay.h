@@ -18,11 +18,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
-#include "game/screens/BoxProgressStrip.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/OptionButtons.h"
 #include "game/gameplay/StepHooks.h"
 #include "game/gameplay/TargetPhoto.h"
+#include "game/screens/BoxProgressStrip.h"
 
 namespace Engine {
 class Button;
@@ -40,6 +40,8 @@ class Transform;
 }  // namespace Engine
 
 namespace Tavi {
+
+class OptionPicture;
 
 class BoxState;
 class CakeBox;
@@ -62,6 +64,7 @@ public:
     static constexpr int OPTION_SLOT_COUNT = OptionButtons::SLOT_COUNT;
     static constexpr int BOX_PROGRESS_DOTS = BoxProgressStrip::DOTS;
     static constexpr int PREVIEW_PICTURE_SIZE = TargetPhoto::PREVIEW_PICTURE_SIZE;
+    static constexpr int OPTION_PICTURE_SIZE = 128;
     static constexpr int RESULT_PICTURE_SIZE = TargetPhoto::RESULT_PICTURE_SIZE;
     static constexpr float RESULT_CAMERA_SIZE = TargetPhoto::RESULT_CAMERA_SIZE;
     /// Animation states of a hint overlay; only "hide" is played.
@@ -96,6 +99,10 @@ public:
     void HideUIHome();
     void HideUI();
     void GetTextureForResult();
+    /// Pieces of the level lying on the table, or not on the cake, are removed at once; the
+    /// sets' templates, kept inactive, stay.
+    void DestroySprinklesOnTable();
+    void DestroySprinklesOffCake();
     std::shared_ptr<Engine::Texture2D> GetPreviewTexture() const { return previewTexture; }
     /// A size x size picture of what `camera` sees, rendered once.
     static std::shared_ptr<Engine::Texture2D> RenderTexture2D(Engine::Camera& camera, int size);
@@ -112,6 +119,10 @@ public:
     Engine::Transform* SetCurrentType(PlayType type);
     PlayType CurrentType() const { return currentType; }
     void ShowAutoOptions(const std::vector<Engine::Color>& colors);
+    /// The sprinkle groups; their pictures are photographed one per frame.
+    void ShowAutoOptions(const std::vector<OptionPicture*>& sets);
+    void ShowManualOptions(const std::vector<OptionPicture*>& sets);
+    Engine::Routine SetOptionImages(std::vector<Engine::Ref<Engine::Component>> sets);
     void ShowFillManualOptions(const std::vector<Engine::Color>& colors);
     void StartAuto(int index);
     void StopAuto(int index);

@@ -15,6 +15,7 @@ namespace {
 constexpr int RELEASED_LOOK = 0;
 constexpr int HELD_LOOK = 1;
 constexpr int LOOK_COLOUR = 0;
+constexpr int LOOK_PICTURE = 1;
 constexpr int SLOT_IMAGE = 0;
 constexpr int SLOT_MARK = 1;
 constexpr int FILL_MARK = 0;
@@ -36,6 +37,14 @@ void SetImageColor(Transform* node, const Engine::Color& color) {
         return;
     if (Engine::Image* image = node->GetSceneObject().GetComponent<Engine::Image>())
         image->SetColor(color);
+}
+
+void SetImageSprite(Transform* node, const std::shared_ptr<Engine::Sprite>& picture) {
+    Engine::Image* image = node ? node->GetSceneObject().GetComponent<Engine::Image>() : nullptr;
+    if (!image || !picture)
+        return;
+    image->SetSprite(picture);
+    image->SetColor(Engine::Color::White());
 }
 
 bool IsAutomatic(OptionGroup group) {
@@ -79,6 +88,17 @@ void OptionButtons::SetColour(OptionGroup group, int index, const Engine::Color&
     }
     SetImageColor(Child(Child(slot, RELEASED_LOOK), LOOK_COLOUR), color);
     SetImageColor(Child(Child(slot, HELD_LOOK), LOOK_COLOUR), color);
+}
+
+void OptionButtons::SetPicture(OptionGroup group, int index,
+                               const std::shared_ptr<Engine::Sprite>& picture) const {
+    Transform* slot = Slot(group, index);
+    if (!IsAutomatic(group)) {
+        SetImageSprite(Child(slot, SLOT_IMAGE), picture);
+        return;
+    }
+    SetImageSprite(Child(Child(slot, RELEASED_LOOK), LOOK_PICTURE), picture);
+    SetImageSprite(Child(Child(slot, HELD_LOOK), LOOK_PICTURE), picture);
 }
 
 Transform* OptionButtons::SelectionMark(OptionGroup group, int index) const {

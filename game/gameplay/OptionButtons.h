@@ -8,12 +8,14 @@
 // Nothing else in the game knows these child indices.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
 class SceneObject;
+class Sprite;
 class Transform;
 }  // namespace Engine
 
@@ -44,6 +46,9 @@ public:
     void SetHeld(OptionGroup group, int index, bool held) const;
     /// The colour of a colour slot (both looks of an automatic one).
     void SetColour(OptionGroup group, int index, const Engine::Color& color) const;
+    /// The picture of a sprinkle slot (both looks of an automatic one), shown untinted.
+    void SetPicture(OptionGroup group, int index,
+                    const std::shared_ptr<Engine::Sprite>& picture) const;
     /// A manual slot's selection mark.
     void SetMarked(OptionGroup group, int index, bool marked) const;
     /// Only slot `selected` of a manual group shows its selection mark.

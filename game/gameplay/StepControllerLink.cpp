@@ -71,6 +71,16 @@ std::optional<Engine::Vector3> StepControllerLink::RayHit(const Engine::Vector2&
     return hit ? std::optional(hit->point) : std::nullopt;
 }
 
+void StepControllerLink::ShowAutoOptions(const std::vector<OptionPicture*>& sets) {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->ShowAutoOptions(sets);
+}
+
+void StepControllerLink::ShowManualOptions(const std::vector<OptionPicture*>& sets) {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->ShowManualOptions(sets);
+}
+
 void StepControllerLink::SetCurrentTutorial(int index) {
     if (Gameplay* gameplay = Gameplay::Instance())
         gameplay->SetCurrentTutorial(index);

@@ -20,6 +20,8 @@ public:
     void HideCompleteButton() override;
     std::optional<Engine::Vector3> RayHit(const Engine::Vector2& screenPoint,
                                           float maxDistance) const override;
+    void ShowAutoOptions(const std::vector<OptionPicture*>& sets) override;
+    void ShowManualOptions(const std::vector<OptionPicture*>& sets) override;
     void SetCurrentTutorial(int index) override;
     void SetupTutorial(bool doubleHand) override;
     void ActiveTutorial() override;
