@@ -22,6 +22,7 @@
 #include "game/tools/fill/FillColorSurface.h"
 #include "game/tools/fill/FillManual.h"
 #include "game/tools/piping/StrokeAuto.h"
+#include "game/tools/sprinkles/SprinkleAuto.h"
 
 namespace Tavi {
 
@@ -91,12 +92,30 @@ void AutoPlayer::Drive(Gameplay& gameplay) {
             PlayFill(gameplay, *painting);
         return;
     }
-    const auto* step = dynamic_cast<const StrokeAuto*>(gameplay.CurrentStep());
-    if (!step || step->Finished() || !gameplay.Hooks().OptionOn) {
-        // Between steps the held colours carry over into the next piping step.
+    const DecorationStep* current = gameplay.CurrentStep();
+    // Between steps the held options carry over into the next step of the same kind.
+    if (!current || current->Finished() || !gameplay.Hooks().OptionOn)
         return;
-    }
-    PlayStroke(gameplay, *step);
+    if (const auto* stroke = dynamic_cast<const StrokeAuto*>(current))
+        PlayStroke(gameplay, *stroke);
+    else if (const auto* sprinkles = dynamic_cast<const SprinkleAuto*>(current))
+        PlaySprinkles(gameplay, *sprinkles);
+}
+
+void AutoPlayer::PlaySprinkles(Gameplay& gameplay, const SprinkleAuto& step) {
+    const std::vector<int> wanted =
+        mode == Autoplay::Mode::Random ? RandomChoice(step.OptionCount()) : PerfectChoice(step);
+    Hold(gameplay, wanted);
+}
+
+std::vector<int> AutoPlayer::PerfectChoice(const SprinkleAuto& step) const {
+    const float perFrame = Config::DrawSpeed() * Time::SmoothDeltaTime();
+    const float ahead = step.CurrentPosition().length + 1.5f * perFrame;
+    std::vector<int> wanted = step.GetOptions(ahead);
+    wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
+                                [&](int k) { return k < 0 || k >= step.OptionCount(); }),
+                 wanted.end());
+    return wanted;
 }
 
 bool AutoPlayer::StartPlay(Gameplay& gameplay) {
@@ -136,11 +155,14 @@ std::vector<int> AutoPlayer::PerfectChoice(const StrokeAuto& step) const {
 }
 
 std::vector<int> AutoPlayer::RandomChoice(const StrokeAuto& step) {
+    return RandomChoice(step.OptionCount());
+}
+
+std::vector<int> AutoPlayer::RandomChoice(int count) {
     randomTimer -= Time::DeltaTime();
     if (randomWanted && randomTimer > 0.0f)
         return *randomWanted;
     randomTimer = Random::Range(0.25f, 1.0f);
-    const int count = step.OptionCount();
     std::vector<int> wanted;
     const float roll = Random::Value();
     if (count > 0 && roll >= 0.15f)

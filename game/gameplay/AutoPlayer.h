@@ -25,6 +25,7 @@ namespace Tavi {
 
 class FillManual;
 class Gameplay;
+class SprinkleAuto;
 class StrokeAuto;
 
 class AutoPlayer : public Engine::Behaviour {
@@ -61,6 +62,8 @@ public:
     std::vector<int> PerfectChoice(const StrokeAuto& step) const;
     /// The brush positions the bot visits on a fill step, row by row inside the shape.
     static std::vector<Engine::Vector2> FillSweep(const FillManual& step);
+    /// Every kind expected where the pouring head will be.
+    std::vector<int> PerfectChoice(const SprinkleAuto& step) const;
 
 protected:
     void LateUpdate() override;
@@ -76,7 +79,10 @@ private:
     /// Walks the sweep on by this frame's share of the finger's speed.
     Engine::Vector2 AdvanceSweep(const FillManual& step);
     void TapButton(const Engine::Transform& button);
+    void PlaySprinkles(Gameplay& gameplay, const SprinkleAuto& step);
     std::vector<int> RandomChoice(const StrokeAuto& step);
+    /// One or two kinds picked at random, or none, changed every quarter to whole second.
+    std::vector<int> RandomChoice(int optionCount);
     void Hold(Gameplay& gameplay, const std::vector<int>& wanted);
     void Press(Gameplay& gameplay, int option);
     void Lift(int option);
