@@ -105,6 +105,16 @@ void AutoPlayer::Drive(Gameplay& gameplay) {
 void AutoPlayer::PlaySprinkles(Gameplay& gameplay, const SprinkleAuto& step) {
     const std::vector<int> wanted =
         mode == Autoplay::Mode::Random ? RandomChoice(step.OptionCount()) : PerfectChoice(step);
+    const std::set<int> target(wanted.begin(), wanted.end());
+    if (target == held || !pressNextFrame.empty() || !liftNextFrame.empty())
+        return;
+    // A press records what is held from there on and a release records nothing: let go of
+    // the old kinds first, so that the new record holds only the new ones.
+    if (!held.empty()) {
+        LiftAll();
+        pressNextFrame.assign(target.begin(), target.end());
+        return;
+    }
     Hold(gameplay, wanted);
 }
 

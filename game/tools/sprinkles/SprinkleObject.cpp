@@ -7,6 +7,7 @@
 
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -80,7 +81,13 @@ bool SprinkleObject::IsKinematic() const {
 
 void SprinkleObject::Update() {
     Engine::Rigidbody* body = rigidbody.Get();
-    if (!body || body->IsKinematic() || animationType == SprinkleAnimation::Simulate || outOfEdge)
+    if (!body || body->IsKinematic())
+        return;
+    if (Settled(*body)) {
+        body->SetIsKinematic(true);
+        return;
+    }
+    if (animationType == SprinkleAnimation::Simulate || outOfEdge)
         return;
     // Sideways the stored speed holds until the piece first goes too fast, so a piece that
     // never did falls straight down; upwards it never bounces faster than the limit.
@@ -89,6 +96,13 @@ void SprinkleObject::Update() {
         velocity = ClampMagnitude(v, maxSpeed);
     velocity.y = std::min(v.y, maxSpeed);
     body->SetVelocity(velocity);
+}
+
+bool SprinkleObject::Settled(const Engine::Rigidbody& body) {
+    const bool still = body.IsSleeping() || (glm::length(body.Velocity()) < REST_SPEED &&
+                                             glm::length(body.AngularVelocity()) < REST_SPEED);
+    restTime = still ? restTime + Engine::Time::DeltaTime() : 0;
+    return restTime >= REST_TIME;
 }
 
 void SprinkleObject::OnCollisionEnter(const Engine::Collision& collision) {

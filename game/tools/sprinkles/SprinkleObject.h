@@ -25,6 +25,10 @@ public:
     /// How far beyond the piece, away from the cake's centre, the edge probe starts.
     static constexpr float OUTSIDE_PROBE = 0.5f;
     static constexpr float RADIUS_SHARE = 0.7f;
+    /// A dynamic piece slower than this for REST_TIME seconds has come to rest: it turns
+    /// kinematic and leaves the solver, so a big pour does not weigh on later frames.
+    static constexpr float REST_SPEED = 0.05f;
+    static constexpr float REST_TIME = 0.5f;
 
     // Authored.
     Engine::Ref<Engine::MeshRenderer> meshRenderer;
@@ -67,6 +71,8 @@ public:
 private:
     void Freeze(const Engine::Collision& collision, int otherLayer);
     void Land(int otherLayer);
+    /// Counts the time at rest; true once the piece has settled.
+    bool Settled(const Engine::Rigidbody& body);
 
     bool onSurface = false;
     Engine::Vector3 velocity{0};
@@ -79,6 +85,7 @@ private:
     SprinkleAnimation animationType = SprinkleAnimation::None;
     float radius = 0;
     float bottom = 0;
+    float restTime = 0;
 };
 
 }  // namespace Tavi

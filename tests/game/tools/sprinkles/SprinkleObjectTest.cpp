@@ -61,7 +61,7 @@ TEST_F(SprinkleObjectTest, FallingPieceKeepsFallingThroughAPhysicalPiece) {
     other->AddComponent<Engine::BoxCollider>()->SetSize({0.6f, 0.1f, 0.6f});
 
     SprinkleObject* piece = Drop(SprinkleAnimation::Simulate, {0.2f, 0});
-    Run(1);
+    Run(0.6f);  // it touched the other piece after 0.38 s
     EXPECT_FALSE(piece->Rigidbody()->IsKinematic()) << "the piece on layer 8 is no floor";
     EXPECT_EQ(piece->AnimationType(), SprinkleAnimation::Simulate);
     EXPECT_GT(piece->GetTransform().Position().y, TOP + 0.5f);
@@ -71,6 +71,21 @@ TEST_F(SprinkleObjectTest, FallingPieceKeepsFallingThroughAPhysicalPiece) {
     EXPECT_TRUE(piece->Rigidbody()->IsKinematic());
     EXPECT_TRUE(piece->OnSurface());
     EXPECT_NEAR(piece->GetTransform().Position().y, TOP + piece->Radius(), 0.02f);
+}
+
+TEST_F(SprinkleObjectTest, APieceAtRestOffTheCakeLeavesTheSolver) {
+    Engine::SceneObject* other = Engine::SceneObject::Create("Physical piece");
+    other->SetLayer(Layers::Gameplay);
+    other->GetTransform().SetPosition({0.2f, TOP + 0.5f, 0});
+    other->AddComponent<Engine::BoxCollider>()->SetSize({0.6f, 0.1f, 0.6f});
+    SprinkleObject* piece = Drop(SprinkleAnimation::Physics, {0.2f, 0});
+    Run(0.6f);
+    EXPECT_TRUE(piece->OutOfEdge()) << "bounced off another piece, it falls free";
+    EXPECT_FALSE(piece->Rigidbody()->IsKinematic());
+    Run(SprinkleObject::REST_TIME + 0.5f);
+    EXPECT_TRUE(piece->Rigidbody()->IsKinematic()) << "resting on the other piece";
+    EXPECT_FALSE(piece->OnSurface());
+    EXPECT_GT(piece->GetTransform().Position().y, TOP + 0.5f);
 }
 
 TEST_F(SprinkleObjectTest, FallingPiecesPassThroughEachOther) {
