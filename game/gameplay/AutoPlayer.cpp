@@ -86,6 +86,13 @@ void AutoPlayer::Drive(Gameplay& gameplay) {
     }
     if (!gameplay.IsPlaying() && StartPlay(gameplay))
         return;
+    // Fingers still down on the buttons of another kind of step (piping after sprinkles) hold
+    // nothing in this one: lift them, so that the new buttons are pressed.
+    const int group = static_cast<int>(gameplay.CurrentType());
+    if (group != heldGroup) {
+        LiftAll();
+        heldGroup = group;
+    }
     if (auto* painting = dynamic_cast<FillManual*>(gameplay.CurrentStep())) {
         LiftAll();
         if (!painting->Finished())

@@ -113,6 +113,8 @@ private:
         Engine::Vector2 along{0};
         Engine::Vector2 screen{0};
     } fill;
+    /// The option group the held fingers pressed; buttons of another group were never held.
+    int heldGroup = -1;
     std::vector<int> liftNextFrame;
     std::vector<int> pressNextFrame;
     std::optional<std::vector<int>> randomWanted;

@@ -25,6 +25,7 @@
 #include "game/tools/fill/FillColorSurface.h"
 #include "game/tools/fill/FillManual.h"
 #include "game/tools/piping/StrokeAuto.h"
+#include "game/tools/sprinkles/SprinkleAuto.h"
 #include "tests/game/gameplay/GameContent.h"
 #include "tests/support/TempFolder.h"
 
@@ -75,7 +76,7 @@ TEST_F(ContentTest, EveryListedLevelLoadsAndKeepsTheContract) {
     }
 }
 
-TEST_F(ContentTest, TheShippedLevelsArePipingAndFillLevelsThatBuildAndPreview) {
+TEST_F(ContentTest, TheShippedLevelsArePipingFillAndSprinkleLevelsThatBuildAndPreview) {
     int fills = 0;
     for (const std::string& name : AssetManager::LoadCsv(AssetManager::LEVEL_LIST)) {
         Level* level = Build(name);
@@ -86,7 +87,8 @@ TEST_F(ContentTest, TheShippedLevelsArePipingAndFillLevelsThatBuildAndPreview) {
             for (const auto& step : surface->Steps()) {
                 ++steps;
                 const auto* fill = dynamic_cast<FillManual*>(step.Get());
-                EXPECT_TRUE(fill || dynamic_cast<StrokeAuto*>(step.Get()))
+                EXPECT_TRUE(fill || dynamic_cast<StrokeAuto*>(step.Get()) ||
+                            dynamic_cast<SprinkleAuto*>(step.Get()))
                     << name << ": " << step->GetSceneObject().Name();
                 if (fill) {
                     ++fills;

@@ -18,6 +18,7 @@
 #include "game/services/ServicesComponents.h"
 #include "game/tools/fill/FillComponents.h"
 #include "game/tools/piping/PipingComponents.h"
+#include "game/tools/sprinkles/SprinklesComponents.h"
 #include "tests/engine/render/RenderTestContext.h"
 
 namespace Testing {
@@ -36,6 +37,7 @@ inline void RegisterGameContent() {
     Tavi::RegisterCakeComponents();
     Tavi::RegisterPipingComponents();
     Tavi::RegisterFillComponents();
+    Tavi::RegisterSprinklesComponents();
     Tavi::RegisterGameplayComponents();
 }
 
