@@ -126,8 +126,10 @@ void AutoPlayer::PlaySprinkles(Gameplay& gameplay, const SprinkleAuto& step) {
 }
 
 std::vector<int> AutoPlayer::PerfectChoice(const SprinkleAuto& step) const {
+    // A change lifts the old kinds and presses the new ones a frame later, where the head
+    // stopped: choose by where it is, rounded to the nearer frame.
     const float perFrame = Config::DrawSpeed() * Time::SmoothDeltaTime();
-    const float ahead = step.CurrentPosition().length + 1.5f * perFrame;
+    const float ahead = step.CurrentPosition().length + 0.5f * perFrame;
     std::vector<int> wanted = step.GetOptions(ahead);
     wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
                                 [&](int k) { return k < 0 || k >= step.OptionCount(); }),
