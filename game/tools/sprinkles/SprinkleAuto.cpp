@@ -147,9 +147,13 @@ void SprinkleAuto::OptionOff(int index) {
 }
 
 void SprinkleAuto::DoFrame() {
+    const Polyline& line = Poly();
+    if (ended && !Finished()) {
+        SettleFinish();
+        return;
+    }
     if (activeCount == 0 || !StepController::Current().CharacterReady())
         return;
-    const Polyline& line = Poly();
     if (currentPosition.length >= line.Length())
         return;
     currentPosition =
@@ -165,6 +169,7 @@ void SprinkleAuto::DoFrame() {
         return;
     if (Utils* utils = Utils::Instance())
         utils->VibrateMedium();
+    ended = true;
     Finish();
     Engine::Ref<SprinkleAuto> self = this;
     finishTimer = Engine::Tweens::DelayedCall(FINISH_AGAIN,
@@ -185,7 +190,16 @@ void SprinkleAuto::Finish() {
         option->HideCharacter();
         option->OnStepEnded();
     }
-    SetFinished(true);
+    SettleFinish();
+}
+
+void SprinkleAuto::SettleFinish() {
+    // The last pieces land before the step lets the level move on (and the win freeze them).
+    const bool falling =
+        std::any_of(options.begin(), options.end(),
+                    [](const Engine::Ref<Sprinkles>& o) { return o && o->Falling(); });
+    if (!falling)
+        SetFinished(true);
 }
 
 void SprinkleAuto::SaveSectionData() {

@@ -79,10 +79,14 @@ private:
     bool ValidOption(int index) const { return index >= 0 && index < OptionCount(); }
     float SurfaceRadius() const;
     void BeginStepOnEverySet();
+    /// Finished once no set has pieces still falling.
+    void SettleFinish();
 
     std::vector<Engine::Ref<Sprinkles>> active;
     std::vector<Engine::Ref<Sprinkles>> inactive;
     int activeCount = 0;
+    /// The end of the guide was reached.
+    bool ended = false;
     bool hasTwist = false;
     Engine::Ref<Guideline> guideline;
     PolylinePosition currentPosition;

@@ -113,7 +113,7 @@ TEST_P(SprinkleAutoScoreTest, HeldKindsAreSampledAgainstTheExpectedOnes) {
     Begin();
     for (int option : c.held)
         controller.optionOn(option);
-    Play(2);
+    Play(3);
     ASSERT_TRUE(step->Finished());
     EXPECT_FLOAT_EQ(step->CurrentPosition().length, 3);
     EXPECT_NEAR(step->GetScore(), c.score, 1e-4);
@@ -134,7 +134,10 @@ TEST_F(SprinkleAutoTest, TravelStrewsEveryHeldKindAndEndsTheStepAtTheEnd) {
     controller.optionOn(0);
     Play(0.2f);
     EXPECT_EQ(step->CurrentPosition().length, 0) << "the wind-up holds it back";
-    Play(2);
+    Play(1.2f);
+    EXPECT_FLOAT_EQ(step->CurrentPosition().length, 3);
+    EXPECT_FALSE(step->Finished()) << "the last pieces are still falling";
+    Play(1);
     EXPECT_TRUE(step->Finished());
     const Sprinkles& set = *step->options[0];
     EXPECT_EQ(set.Group(), nullptr) << "the step ended for every set";
@@ -171,7 +174,7 @@ TEST_F(SprinkleAutoTest, HeldKindsGoOnIntoTheNextStepWithAsManyOptions) {
     SprinkleAuto* second = AddStep({{{0, 1}, {1.5f, 1}}, {{1, {1}}}});
     Begin();
     controller.optionOn(1);
-    while (!first->Finished() && Engine::Time::TimeSinceStart() < 2)
+    while (!first->Finished() && Engine::Time::TimeSinceStart() < 3)
         Play(FRAME);
     ASSERT_TRUE(first->Finished());
     EXPECT_TRUE(second->IsOptionActive(1)) << "taken over without a press";
@@ -180,7 +183,7 @@ TEST_F(SprinkleAutoTest, HeldKindsGoOnIntoTheNextStepWithAsManyOptions) {
     EXPECT_EQ(second->CurrentPosition().length, 1.5f);
     Play(0.1f);
     EXPECT_LT(second->CurrentPosition().length, 0.3f) << "back at the start, travelling";
-    Play(0.6f);
+    Play(1.7f);
     EXPECT_TRUE(second->Finished());
     EXPECT_NEAR(second->GetScore(), 1, 1e-4);
 }
@@ -190,7 +193,7 @@ TEST_F(SprinkleAutoTest, ANextStepWithOtherOptionsStartsAfresh) {
     SprinkleAuto* second = AddStep({{{0, 1}, {1.5f, 1}}, {{1, {0}}}, 3});
     Begin();
     controller.optionOn(0);
-    Play(1);
+    Play(2);
     ASSERT_TRUE(first->Finished());
     EXPECT_FALSE(second->IsOptionActive(0));
     EXPECT_EQ(second->ActiveCount(), 0);
