@@ -72,7 +72,7 @@ bool AudioSource::CanPlay(const char* what) const {
     return false;
 }
 
-void AudioSource::Start(double delay) {
+void AudioSource::StartAfter(double delay) {
     if (!clip_)
         return;
     everPlayed_ = true;
@@ -84,12 +84,12 @@ void AudioSource::Start(double delay) {
 
 void AudioSource::Play() {
     if (CanPlay("play"))
-        Start(0.0);
+        StartAfter(0.0);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
     if (CanPlay("play"))
-        Start(std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f);
+        StartAfter(std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {

@@ -53,7 +53,7 @@ private:
     float Gain() const { return mute_ ? 0.0f : volume_; }
     void SettingsChanged();
     bool CanPlay(const char* what) const;
-    void Start(double delay);
+    void StartAfter(double delay);
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;

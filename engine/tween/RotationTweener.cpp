@@ -30,7 +30,6 @@ RotationTweener::RotationTweener(Getter getter, Setter setter, const Vector3& eu
     : getter_(std::move(getter)),
       setter_(std::move(setter)),
       mode_(mode),
-      quaternionTarget_(false),
       euler_(eulerDegrees),
       target_(Quaternions::Euler(eulerDegrees)) {
     SetDuration(duration);
@@ -41,7 +40,6 @@ RotationTweener::RotationTweener(Getter getter, Setter setter, const Quaternion&
     : getter_(std::move(getter)),
       setter_(std::move(setter)),
       mode_(RotateMode::Fast),
-      quaternionTarget_(true),
       euler_(Quaternions::EulerAngles(target)),
       target_(glm::normalize(target)) {
     SetDuration(duration);

@@ -28,7 +28,6 @@ private:
     Getter getter_;
     Setter setter_;
     RotateMode mode_;
-    bool quaternionTarget_;
     Vector3 euler_;
     Quaternion target_;
     Quaternion start_{1, 0, 0, 0};

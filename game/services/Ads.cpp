@@ -213,7 +213,7 @@ void Ads::Subscribe() {
 }
 
 Engine::Routine Ads::LoadInterstitialLater(float seconds) {
-    co_await Engine::WaitSeconds(seconds);
+    co_await Engine::WaitSeconds{seconds};
     LoadInterstitial(false);
 }
 

@@ -63,7 +63,7 @@ public:
     std::shared_ptr<Engine::Mesh> MakeMesh();
 
     float Finish() const { return finish; }
-    const PolylinePosition& Start() const { return start; }
+    const PolylinePosition& StartPosition() const { return start; }
     float FallTimeLeft() const { return fallTime; }
     /// Vertices held in the build buffers; none once the piece has frozen.
     std::size_t BufferCapacity() const { return buffers.Vertices().capacity(); }

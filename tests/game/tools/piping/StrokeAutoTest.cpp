@@ -307,7 +307,7 @@ TEST_F(StrokeAutoTest, PreviewShowsEverySectionInItsColours) {
     EXPECT_EQ(step->Display()->GetTransform().Parent(), &surfaceObject->GetTransform());
     const auto pieces = step->Display()->GetComponentsInChildren<StrokeDisplay>();
     ASSERT_EQ(pieces.size(), 3u);
-    EXPECT_NEAR(pieces[1]->Start().length, 1, 1e-5);
+    EXPECT_NEAR(pieces[1]->StartPosition().length, 1, 1e-5);
     EXPECT_NEAR(pieces[2]->Finish(), 4, 1e-5);
     EXPECT_FALSE(pieces[0]->EffectEnabled());
     EXPECT_EQ(step->GuideLine(), nullptr) << "a preview has no guide line";
