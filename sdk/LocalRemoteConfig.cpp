@@ -1,9 +1,8 @@
 #include "sdk/LocalRemoteConfig.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/platform/WebClient.h"
 #include "engine/platform/WebRequest.h"
@@ -18,18 +17,14 @@ bool IsWebAddress(const std::string& source) {
 }
 
 bool ReadFile(const std::string& path, std::string& body, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    Engine::Files::ReadResult file = Engine::Files::ReadWholeFile(path, MAX_DOCUMENT_BYTES);
+    if (file.status != Engine::Files::ReadStatus::Ok) {
+        error = file.status == Engine::Files::ReadStatus::TooLarge
+                    ? "document too large: " + file.error
+                    : file.error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    body = text.str();
-    if (body.size() > MAX_DOCUMENT_BYTES) {
-        error = "document too large";
-        return false;
-    }
+    body = std::move(file.contents);
     return true;
 }
 
@@ -99,15 +94,16 @@ bool LocalRemoteConfig::ReadSource(std::string& body, std::string& error) const 
 }
 
 bool LocalRemoteConfig::Store(const std::string& body, std::string& error) {
-    const ConfigValue document = ConfigValue::parse(body, nullptr, false);
-    if (!document.is_object()) {
-        error = "the document is not a JSON object";
+    std::string why;
+    std::optional<ConfigValue> document = Engine::BoundedJson::Parse<ConfigValue>(body, why);
+    if (!document || !document->is_object()) {
+        error = "the document is not a JSON object" + (why.empty() ? std::string() : ": " + why);
         return false;
     }
     std::lock_guard lock(mutex_);
     fetched_.clear();
-    for (const auto& [key, value] : document.items())
-        fetched_[key] = value;
+    for (auto member = document->begin(); member != document->end(); ++member)
+        fetched_[member.key()] = std::move(member.value());
     hasFetched_ = true;
     return true;
 }
@@ -116,7 +112,8 @@ bool LocalRemoteConfig::Activate() {
     std::lock_guard lock(mutex_);
     if (!hasFetched_)
         return false;
-    active_ = fetched_;
+    active_ = std::move(fetched_);
+    fetched_.clear();
     hasFetched_ = false;
     return true;
 }

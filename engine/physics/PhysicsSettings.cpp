@@ -1,16 +1,19 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace Engine {
 namespace {
 
 using nlohmann::json;
+
+// Gravity and a few layer pairs.
+constexpr std::size_t MAX_FILE_BYTES = 1u << 20;
 
 bool IsNumberArray(const json& value, std::size_t size) {
     if (!value.is_array() || value.size() != size)
@@ -62,25 +65,29 @@ void ReadIgnoredPairs(const json& root, PhysicsSettings& settings) {
 
 PhysicsSettings PhysicsSettings::Parse(std::string_view text) {
     PhysicsSettings settings;
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Warning("Physics settings are not a JSON object; using the defaults");
+    std::string error;
+    const std::optional<json> root = BoundedJson::Parse<json>(text, error);
+    if (!root || !root->is_object()) {
+        Log::Warning("Physics settings are not a JSON object" +
+                     (root ? std::string() : " (" + error + ")") + "; using the defaults");
         return settings;
     }
-    ReadGravity(root, settings);
-    ReadIgnoredPairs(root, settings);
+    ReadGravity(*root, settings);
+    ReadIgnoredPairs(*root, settings);
     return settings;
 }
 
 PhysicsSettings PhysicsSettings::LoadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    Files::ReadResult file = Files::ReadWholeFile(path, MAX_FILE_BYTES);
+    if (file.status == Files::ReadStatus::Missing) {
         Log::Warning("Physics settings '" + path.string() + "' not found; using the defaults");
         return {};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str());
+    if (file.status != Files::ReadStatus::Ok) {
+        Log::Warning("Physics settings: " + file.error + "; using the defaults");
+        return {};
+    }
+    return Parse(file.contents);
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/serialize/TextAsset.h"
@@ -92,10 +93,12 @@ const std::vector<CharacterSkin>& ShopData::CharacterSkins() {
 }
 
 bool ShopData::LoadCatalogue(std::string_view text, std::string_view source) {
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
+    std::string error;
+    const json root = Engine::BoundedJson::Parse<json>(text, error).value_or(json());
     const auto list = root.is_object() ? root.find("characterSkins") : root.end();
     if (!root.is_object() || list == root.end() || !list->is_array()) {
-        Engine::Log::Warning("[ShopData] " + std::string(source) + " is no character catalogue");
+        Engine::Log::Warning("[ShopData] " + std::string(source) + " is no character catalogue" +
+                             (error.empty() ? std::string() : " (" + error + ")"));
         return false;
     }
     std::vector<CharacterSkin> skins;

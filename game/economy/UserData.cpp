@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/BoundedJson.h"
+
 namespace Tavi {
 namespace {
 
@@ -213,11 +215,13 @@ std::string UserData::ToJson() const {
 
 ParsedUserData UserData::FromJson(std::string_view text) {
     ParsedUserData parsed;
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        parsed.problems.emplace_back("the text is not JSON");
+    std::string error;
+    const std::optional<json> document = Engine::BoundedJson::Parse<json>(text, error);
+    if (!document) {
+        parsed.problems.emplace_back("the text is not JSON: " + error);
         return parsed;
     }
+    const json& root = *document;
     if (!root.is_object()) {
         parsed.problems.emplace_back("the JSON is not an object");
         return parsed;

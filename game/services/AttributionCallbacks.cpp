@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "game/framework/GameManager.h"
@@ -38,7 +39,9 @@ void AttributionCallbacks::OnAttribution() {
     const std::string& text = Sdk::Services::Get().attribution->GetAttributionData();
     if (text.empty())
         return;
-    const nlohmann::json result = nlohmann::json::parse(text, nullptr, false);
+    std::string error;
+    const nlohmann::json result =
+        Engine::BoundedJson::Parse<nlohmann::json>(text, error).value_or(nlohmann::json());
     if (!result.is_object())
         return;
     taviData = TaviConversionData{};

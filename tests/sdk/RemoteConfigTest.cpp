@@ -86,6 +86,81 @@ TEST(LocalRemoteConfig, FailuresKeepTheDefaults) {
     }
 }
 
+std::string DeepObject(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "{\"a\":";
+    text += "1";
+    return text + std::string(static_cast<std::size_t>(depth), '}');
+}
+
+std::string DeepArrayValue(int depth) {
+    return "{\"banner_enabled\":" + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "}";
+}
+
+// A document nested far too deep once crashed every start (recursive copies of the value).
+const struct DeepCase {
+    std::string text;
+    const char* what;
+} DEEP_DOCUMENTS[] = {
+    {DeepObject(100000), "a 100 000-deep object"},
+    {DeepArrayValue(100000), "a 100 000-deep array as a value"},
+};
+
+TEST(LocalRemoteConfig, DeepDocumentsFromAFileAreRefusedWithOneWarning) {
+    for (const DeepCase& c : DEEP_DOCUMENTS) {
+        LocalRemoteConfig config({.source = WriteTemp(c.text).string()});
+        config.SetDefaults({{"banner_enabled", false}});
+        Engine::LogCapture log;
+        Outcome outcome;
+        FetchAndWait(config, outcome);
+        EXPECT_FALSE(outcome.ok) << c.what;
+        EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "nested deeper than 64"), 1u)
+            << c.what;
+        EXPECT_FALSE(config.Activate()) << c.what;
+        EXPECT_FALSE(config.GetBool("banner_enabled")) << c.what;
+    }
+}
+
+TEST(LocalRemoteConfig, ADocumentJustInsideTheDepthLimitIsKept) {
+    LocalRemoteConfig config({.source = WriteTemp(DeepObject(64)).string()});
+    Outcome outcome;
+    FetchAndWait(config, outcome);
+    ASSERT_TRUE(outcome.ok);
+    ASSERT_TRUE(config.Activate());
+    nlohmann::json value = config.GetValue("a");
+    for (int i = 1; i < 64; ++i)
+        value = nlohmann::json(value.at("a"));
+    EXPECT_EQ(value, 1);
+}
+
+TEST(LocalRemoteConfig, DeepDocumentsFromALocalServerAreRefusedWithOneWarning) {
+    for (const DeepCase& c : DEEP_DOCUMENTS) {
+        httplib::Server server;
+        server.Get("/config.json", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.text, "application/json");
+        });
+        const int port = server.bind_to_any_port("127.0.0.1");
+        std::thread serving([&] { server.listen_after_bind(); });
+        Engine::World world;
+        LocalRemoteConfig config(
+            {.source = "http://127.0.0.1:" + std::to_string(port) + "/config.json"});
+        config.SetDefaults({{"banner_enabled", false}});
+        Engine::LogCapture log;
+        Outcome outcome;
+        FetchAndWait(config, outcome, &world);
+        server.stop();
+        serving.join();
+        ASSERT_TRUE(outcome.done) << c.what;
+        EXPECT_FALSE(outcome.ok) << c.what;
+        EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, "nested deeper than 64"), 1u)
+            << c.what;
+        EXPECT_FALSE(config.Activate()) << c.what;
+        EXPECT_FALSE(config.GetBool("banner_enabled")) << c.what;
+    }
+}
+
 TEST(LocalRemoteConfig, WebDocumentFromALocalServerCompletesOnTheMainThread) {
     httplib::Server server;
     server.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {

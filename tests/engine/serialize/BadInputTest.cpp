@@ -87,21 +87,34 @@ TEST_F(SerializeFixture, TheRestOfABadTemplateStillLoads) {
     EXPECT_EQ(missing->whole, 4);
 }
 
-TEST_F(SerializeFixture, HierarchiesNestedTooDeeplyAreCutWithOneWarning) {
+// Each level of a hierarchy is an object and its list of children: two levels of JSON.
+std::string NestedHierarchy(int levels) {
     std::string text;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < levels; ++i)
         text += R"({"children": [)";
     text += "{}";
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < levels; ++i)
         text += "]}";
+    return text;
+}
+
+TEST_F(SerializeFixture, HierarchiesNestedTooDeeplyAreRefusedWithOneWarning) {
     LogCapture log;
-    Engine::SceneObject* copy = Engine::Instantiate(Engine::Template::Parse(text, "Deep.json"));
+    EXPECT_EQ(Engine::Instantiate(Engine::Template::Parse(NestedHierarchy(5000), "Deep.json")),
+              nullptr);
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "Deep.json: nested deeper than 64"), 1u);
+}
+
+TEST_F(SerializeFixture, AHierarchyJustInsideTheDepthLimitIsBuiltWhole) {
+    LogCapture log;
+    Engine::SceneObject* copy =
+        Engine::Instantiate(Engine::Template::Parse(NestedHierarchy(31), "Deep.json"));
     ASSERT_NE(copy, nullptr);
     int depth = 0;
     for (Engine::Transform* t = &copy->GetTransform(); t->ChildCount() > 0; t = t->GetChild(0))
         ++depth;
-    EXPECT_EQ(depth, 127);
-    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "Deep.json"), 1u);
+    EXPECT_EQ(depth, 31);
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "Deep.json"), 0u);
 }
 
 TEST_F(SerializeFixture, ABadTemplateWarnsOnlyForItsFirstCopy) {
