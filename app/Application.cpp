@@ -17,6 +17,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceIdentifier.h"
 #include "engine/platform/ExecutableFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GraphicsContext.h"
 #include "engine/platform/HeadlessContext.h"
@@ -55,6 +56,8 @@ namespace {
 using namespace Engine;
 
 constexpr const char* BOOT_SCENE = "GameManager";
+// Hours of scripted play, a few dozen bytes an event.
+constexpr std::size_t MAX_INPUT_SCRIPT_BYTES = 16u << 20;
 // What the attribution service reports for an install that no campaign brought.
 constexpr const char* ORGANIC_INSTALL = R"({"network":"Organic"})";
 // Every assets folder has the boot scene.
@@ -182,10 +185,15 @@ void Application::Boot(World& world) {
 bool Application::PlayInputScript(World& world) const {
     if (options_.scriptPath.empty())
         return true;
-    const std::optional<InputScript> script = InputScript::Load(options_.scriptPath);
-    if (!script)
+    const Files::ReadResult file =
+        Files::ReadWholeFile(options_.scriptPath, MAX_INPUT_SCRIPT_BYTES);
+    if (file.status != Files::ReadStatus::Ok) {
+        Log::Warning("Input: cannot read the input script: " + file.error);
         return false;
-    script->Play(world);
+    }
+    InputScript::Parse(file.contents,
+                       std::filesystem::path(options_.scriptPath).filename().string())
+        .Play(world);
     return true;
 }
 

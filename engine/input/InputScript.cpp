@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -115,17 +114,6 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
         script.events_.begin(), script.events_.end(),
         [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
     return script;
-}
-
-std::optional<InputScript> InputScript::Load(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Warning("Input: cannot read the input script " + path.string());
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path.filename().string());
 }
 
 std::uint64_t InputScript::Length() const {

@@ -15,8 +15,6 @@
 // left, right, f1-f12. A bad line is skipped with a warning naming it.
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +33,6 @@ struct ScriptedEvent {
 class InputScript {
 public:
     static InputScript Parse(std::string_view text, std::string_view source = "input script");
-    /// Empty (with a warning) when the file cannot be read.
-    static std::optional<InputScript> Load(const std::filesystem::path& path);
 
     /// In frame order; events of one frame keep the order of the file.
     const std::vector<ScriptedEvent>& Events() const { return events_; }

@@ -87,15 +87,21 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
     ReadResult result;
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.IsOpen()) {
         result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = ErrnoText("cannot open", path);
         return result;
     }
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.error = "not a regular file: " + path.string();
+    if (::fstat(file.Get(), &info) != 0) {
+        result.error = ErrnoText("cannot inspect", path);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = ReadStatus::NotAFile;
+        result.error = path.string() + " is not a regular file";
         return result;
     }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
-// Whole-file reads and crash-safe replacement of small files in the data folder.
+// Whole-file reads and crash-safe replacement of small files in the data folder. Every read of
+// a file that comes from outside (data folder, command line, assets) goes through
+// ReadWholeFile: only regular files, never blocking, never more than the caller's limit.
 namespace Engine::Files {
 
-enum class ReadStatus { Ok, Missing, TooLarge, Failed };
+enum class ReadStatus { Ok, Missing, NotAFile, TooLarge, Failed };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Failed;
@@ -24,7 +26,8 @@ struct WriteResult {
 
 inline constexpr std::size_t DEFAULT_MAX_READ = 64u << 20;
 
-// A file larger than maxBytes is not read (TooLarge).
+// A folder, FIFO, socket or device is not read (NotAFile), nor a file larger than maxBytes
+// (TooLarge); opening never waits for a writer. `error` names the path and the reason.
 ReadResult ReadWholeFile(const std::filesystem::path& path,
                          std::size_t maxBytes = DEFAULT_MAX_READ);
 

@@ -5,12 +5,16 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace Engine {
 namespace {
+
+// An 8192 x 8192 RGBA picture, compressed.
+constexpr std::size_t MAX_FILE_BYTES = 256u << 20;
+
 void FlipRows(std::vector<Color32>& pixels, int width, int height) {
     for (int y = 0; y < height / 2; ++y) {
         auto top = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
@@ -49,14 +53,12 @@ std::optional<ImageData> ImageFile::Decode(std::span<const std::uint8_t> bytes) 
 }
 
 std::optional<ImageData> ImageFile::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Warning("Image: cannot open " + path);
+    const Files::ReadResult file = Files::ReadWholeFile(path, MAX_FILE_BYTES);
+    if (file.status != Files::ReadStatus::Ok) {
+        Log::Warning("Image: " + file.error);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    return Decode(bytes);
+    return Decode(std::vector<std::uint8_t>(file.contents.begin(), file.contents.end()));
 }
 
 std::vector<std::uint8_t> ImageFile::EncodePng(const ImageData& image) {

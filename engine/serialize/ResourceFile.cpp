@@ -1,18 +1,18 @@
 #include "engine/serialize/ResourceFile.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace Engine {
 
 std::optional<std::string> ResourceFile::ReadAll() const {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    Files::ReadResult read = Files::ReadWholeFile(file, MAX_BYTES);
+    if (read.status == Files::ReadStatus::Ok)
+        return std::move(read.contents);
+    // A missing file is the loader's to report; anything else only this door knows.
+    if (read.status != Files::ReadStatus::Missing)
+        Log::Warning(displayName + ": " + read.error);
+    return std::nullopt;
 }
 
 }  // namespace Engine

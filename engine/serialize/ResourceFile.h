@@ -1,6 +1,7 @@
 #pragma once
 // What a resource loader gets: the resource path it was asked for and the file behind it.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,7 +13,10 @@ struct ResourceFile {
     std::filesystem::path file;  // <assets>/Levels/L01.json
     std::string displayName;     // "Levels/L01.json", for warnings
 
-    /// The whole file, or nothing when it cannot be read.
+    /// The largest content file: a video or a texture atlas.
+    static constexpr std::size_t MAX_BYTES = 256u << 20;
+
+    /// The whole file, or nothing when it cannot be read (a warning unless it is missing).
     std::optional<std::string> ReadAll() const;
 };
 

@@ -41,6 +41,9 @@ SaveFile::Loaded DecodeUnchecked(std::string_view text, std::string_view passPhr
 
 // The unreadable file is what the player had; keep it where the next save cannot reach it.
 std::string KeepBadCopy(const std::filesystem::path& path, const Engine::Files::ReadResult& file) {
+    if (file.status == Engine::Files::ReadStatus::NotAFile) {
+        return " (not a file, nothing kept)";  // a folder or FIFO has no bytes to keep
+    }
     std::filesystem::path copy = path;
     copy += SaveFile::BAD_COPY_SUFFIX;
     std::string error;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -97,19 +96,6 @@ TEST(InputScript, PlayedEventsArriveOnTheirFrames) {
     }
     EXPECT_EQ(seen,
               (std::vector<std::string>{"0: began", "1: ended", "2: key down", "3: key up", "4:"}));
-}
-
-TEST(InputScript, AMissingFileIsReportedAndGivesNoScript) {
-    LogCapture log;
-    EXPECT_FALSE(InputScript::Load("/nonexistent/moves.txt"));
-    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "cannot read the input script"), 1u);
-
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "ui-input.txt";
-    std::ofstream(path) << "0 tap 1 1\n";
-    const auto script = InputScript::Load(path);
-    ASSERT_TRUE(script);
-    EXPECT_EQ(script->Events().size(), 2u);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -34,16 +35,23 @@ TEST_F(FilesTest, ReadsWholeFileWithAnyBytes) {
 TEST_F(FilesTest, ReadReportsWhyItFailed) {
     WriteRaw(temp / "big", std::string(11, 'x'));
     std::filesystem::create_directory(temp / "folder");
+    // A FIFO with no writer once blocked the open for ever.
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(temp / "fifo", temp / "link-to-fifo");
     struct Case {
-        const char* name;
+        std::filesystem::path path;
         ReadStatus expected;
     };
-    for (const Case& c : {Case{"missing", ReadStatus::Missing}, Case{"big", ReadStatus::TooLarge},
-                          Case{"folder", ReadStatus::Failed}}) {
-        const Engine::Files::ReadResult read = Engine::Files::ReadWholeFile(temp / c.name, 10);
-        EXPECT_EQ(read.status, c.expected) << c.name;
-        EXPECT_TRUE(read.contents.empty()) << c.name;
-        EXPECT_FALSE(read.error.empty()) << c.name;
+    for (const Case& c :
+         {Case{temp / "missing", ReadStatus::Missing}, Case{temp / "big", ReadStatus::TooLarge},
+          Case{temp / "folder", ReadStatus::NotAFile}, Case{temp / "fifo", ReadStatus::NotAFile},
+          Case{temp / "link-to-fifo", ReadStatus::NotAFile},
+          Case{"/dev/zero", ReadStatus::NotAFile}, Case{"/dev/null", ReadStatus::NotAFile}}) {
+        const Engine::Files::ReadResult read = Engine::Files::ReadWholeFile(c.path, 10);
+        const std::string name = c.path.string();
+        EXPECT_EQ(read.status, c.expected) << name;
+        EXPECT_TRUE(read.contents.empty()) << name;
+        EXPECT_NE(read.error.find(name), std::string::npos) << read.error;
     }
 }
 
