@@ -29,7 +29,6 @@ OverlayState* State() {
     return world ? &world->StateOf<OverlayState>() : nullptr;
 }
 
-constexpr int REFRESH_KEY = 1;
 }  // namespace
 
 void UIGlobal::ShowCoinInfo() {
