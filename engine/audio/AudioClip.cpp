@@ -5,12 +5,15 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace Engine {
 namespace {
 
 // Ten minutes of stereo at 48 kHz; anything longer is not a game sound.
 constexpr sf_count_t MAX_FRAMES = 48000LL * 60 * 10;
+// Those frames uncompressed, with room for the header.
+constexpr std::size_t MAX_FILE_BYTES = 256u << 20;
 
 struct SoundFile {
     SF_INFO info{};  // before handle: sf_open fills it
@@ -41,6 +44,12 @@ float AudioClip::Length() const {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
+    // The sound library opens by name and would wait on a FIFO.
+    if (const Files::ReadResult check = Files::CheckFile(file, MAX_FILE_BYTES);
+        check.status != Files::ReadStatus::Ok) {
+        Log::Warning("Audio clip: " + check.error);
+        return nullptr;
+    }
     SoundFile sound(file);
     if (!sound.handle) {
         Log::Warning("Audio clip '" + file.string() +

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Engine::Files {
@@ -18,6 +19,13 @@ public:
     ~UniqueFd() { Close(); }
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            Close();
+            fd = std::exchange(other.fd, -1);
+        }
+        return *this;
+    }
 
     int Get() const { return fd; }
     bool IsOpen() const { return fd >= 0; }
@@ -85,37 +93,57 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    ReadResult result;
+namespace {
+
+// Opens path for reading and checks what it is; `size` is its length when the status is Ok.
+ReadStatus OpenChecked(const std::filesystem::path& path, std::size_t maxBytes, UniqueFd& file,
+                       std::size_t& size, std::string& error) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    file = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.IsOpen()) {
-        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.error = ErrnoText("cannot open", path);
-        return result;
+        error = ErrnoText("cannot open", path);
+        return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
-        result.error = ErrnoText("cannot inspect", path);
-        return result;
+        error = ErrnoText("cannot inspect", path);
+        return ReadStatus::Failed;
     }
     if (!S_ISREG(info.st_mode)) {
-        result.status = ReadStatus::NotAFile;
-        result.error = path.string() + " is not a regular file";
-        return result;
+        error = path.string() + " is not a regular file";
+        return ReadStatus::NotAFile;
     }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        result.status = ReadStatus::TooLarge;
-        result.error = path.string() + " is " + std::to_string(info.st_size) +
-                       " bytes, more than " + std::to_string(maxBytes);
-        return result;
+        error = path.string() + " is " + std::to_string(info.st_size) + " bytes, more than " +
+                std::to_string(maxBytes);
+        return ReadStatus::TooLarge;
     }
-    if (!ReadAll(file.Get(), static_cast<std::size_t>(info.st_size), result.contents)) {
+    size = static_cast<std::size_t>(info.st_size);
+    return ReadStatus::Ok;
+}
+
+}  // namespace
+
+ReadResult CheckFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    ReadResult result;
+    UniqueFd file(-1);
+    std::size_t size = 0;
+    result.status = OpenChecked(path, maxBytes, file, size, result.error);
+    return result;
+}
+
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    ReadResult result;
+    UniqueFd file(-1);
+    std::size_t size = 0;
+    result.status = OpenChecked(path, maxBytes, file, size, result.error);
+    if (result.status != ReadStatus::Ok)
+        return result;
+    if (!ReadAll(file.Get(), size, result.contents)) {
+        result.status = ReadStatus::Failed;
         result.error = ErrnoText("cannot read", path);
         result.contents.clear();
-        return result;
     }
-    result.status = ReadStatus::Ok;
     return result;
 }
 

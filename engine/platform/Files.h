@@ -31,6 +31,10 @@ inline constexpr std::size_t DEFAULT_MAX_READ = 64u << 20;
 ReadResult ReadWholeFile(const std::filesystem::path& path,
                          std::size_t maxBytes = DEFAULT_MAX_READ);
 
+// The checks of ReadWholeFile without the read (contents stay empty), for libraries that open
+// files by name themselves: fonts, sounds, videos.
+ReadResult CheckFile(const std::filesystem::path& path, std::size_t maxBytes = DEFAULT_MAX_READ);
+
 // Replaces path so that a crash or power loss at any moment leaves either the old or the new
 // content: writes a temporary file in the same folder, flushes it to disk, renames it over
 // path and flushes the folder. On failure the old file is untouched and no temporary is left.

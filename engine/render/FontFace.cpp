@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace Engine {
 namespace {
@@ -34,6 +35,12 @@ std::shared_ptr<FontFace> FontFace::Load(const std::string& path) {
     FT_Library library = Library();
     if (!library)
         return nullptr;
+    // FreeType opens by name and would wait on a FIFO; CJK faces run to some 20 MB.
+    if (const Files::ReadResult check = Files::CheckFile(path, 128u << 20);
+        check.status != Files::ReadStatus::Ok) {
+        Log::Warning("Font: " + check.error);
+        return nullptr;
+    }
     std::shared_ptr<FontFace> face(new FontFace());
     face->face_ = std::make_unique<FaceHandle>();
     if (FT_New_Face(library, path.c_str(), 0, &face->face_->face) != 0) {

@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
+#include "engine/platform/Files.h"
 #include "engine/video/FfmpegSupport.h"
 
 namespace Engine {
@@ -49,6 +50,13 @@ VideoDecoder::~VideoDecoder() = default;
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file,
                                                  std::string& error) {
+    // FFmpeg opens by name and would wait on a FIFO; videos are streamed, so only the type
+    // and a generous size are checked here.
+    if (const Files::ReadResult check = Files::CheckFile(file, std::size_t{4} << 30);
+        check.status != Files::ReadStatus::Ok) {
+        error = check.error;
+        return nullptr;
+    }
     Ffmpeg::QuietLogsOnce();
     auto s = std::make_unique<State>();
     AVFormatContext* raw = avformat_alloc_context();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,15 @@ TEST_F(AudioClipTest, UnreadableFilesWarnAndGiveNothing) {
     EXPECT_FALSE(Load("Audio/noise"));
     EXPECT_FALSE(Load("Audio/surround"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+}
+
+TEST_F(AudioClipTest, AFifoOrAFolderIsRefusedWithoutWaiting) {
+    std::filesystem::create_directories(root / "Audio" / "folder.wav");
+    ASSERT_EQ(::mkfifo((root / "Audio" / "fifo.wav").c_str(), 0600), 0);
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::LoadFile(root / "Audio" / "fifo.wav"));
+    EXPECT_FALSE(AudioClip::LoadFile(root / "Audio" / "folder.wav"));
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "is not a regular file"), 2u);
 }
 
 TEST(AudioClipShapeTest, StereoSamplesAreWholeFrames) {

@@ -30,6 +30,7 @@ TEST_F(FilesTest, ReadsWholeFileWithAnyBytes) {
     const Engine::Files::ReadResult read = Engine::Files::ReadWholeFile(temp / "a.bin");
     EXPECT_EQ(read.status, ReadStatus::Ok);
     EXPECT_EQ(read.contents, contents);
+    EXPECT_EQ(Engine::Files::CheckFile(temp / "a.bin", contents.size()).status, ReadStatus::Ok);
 }
 
 TEST_F(FilesTest, ReadReportsWhyItFailed) {
@@ -52,6 +53,10 @@ TEST_F(FilesTest, ReadReportsWhyItFailed) {
         EXPECT_EQ(read.status, c.expected) << name;
         EXPECT_TRUE(read.contents.empty()) << name;
         EXPECT_NE(read.error.find(name), std::string::npos) << read.error;
+        // The same checks for libraries that open files by name.
+        const Engine::Files::ReadResult checked = Engine::Files::CheckFile(c.path, 10);
+        EXPECT_EQ(checked.status, c.expected) << name;
+        EXPECT_EQ(checked.error, read.error) << name;
     }
 }
 

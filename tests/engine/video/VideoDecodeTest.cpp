@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -99,6 +100,17 @@ TEST(VideoDecoderTest, FilesThatAreNotPlayableVideosAreRefused) {
         } else {
             EXPECT_FALSE(error.empty());
         }
+    }
+}
+
+TEST(VideoDecoderTest, AFolderOrAFifoIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    const auto fifo = folder.Path() / "clip.mp4";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& file : {fifo, folder.Path()}) {
+        std::string error;
+        EXPECT_FALSE(VideoDecoder::Open(file, error)) << file;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     }
 }
 
