@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -184,7 +183,8 @@ TEST(LocalRemoteConfig, WebDocumentFromALocalServerCompletesOnTheMainThread) {
 
 // However long the document takes to come, a deterministic world hands the fetch's end over
 // in a fixed frame: the frame after it began (a file read on a worker), or the one after that
-// (a web answer, handed over by the web client first).
+// (a slow web answer, handed over by the web client first). A file cannot be made slow: a FIFO,
+// which could, is refused without waiting.
 TEST(LocalRemoteConfig, ADeterministicWorldEndsASlowFetchInAFixedFrame) {
     constexpr auto SLOW = std::chrono::milliseconds(150);
     constexpr const char* DOCUMENT = R"({"banner_enabled": true})";
@@ -195,11 +195,7 @@ TEST(LocalRemoteConfig, ADeterministicWorldEndsASlowFetchInAFixedFrame) {
     });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
-    // A pipe: the worker's read waits until the writer comes.
-    const auto pipe = std::filesystem::temp_directory_path() /
-                      ("frosting-remote-pipe-" + std::to_string(::getpid()));
-    std::filesystem::remove(pipe);
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto file = WriteTemp(DOCUMENT);
 
     struct Case {
         const char* name;
@@ -207,7 +203,7 @@ TEST(LocalRemoteConfig, ADeterministicWorldEndsASlowFetchInAFixedFrame) {
         std::uint64_t endsInFrame;
     };
     const Case cases[] = {
-        {"file", pipe.string(), 1},
+        {"file", file.string(), 1},
         {"web", "http://127.0.0.1:" + std::to_string(port) + "/slow.json", 2},
     };
     for (const Case& c : cases) {
@@ -215,13 +211,6 @@ TEST(LocalRemoteConfig, ADeterministicWorldEndsASlowFetchInAFixedFrame) {
         Engine::World world;
         world.Clock().deterministic = true;
         auto dispatcher = Engine::MainThreadDispatcher::Of(world);
-        std::thread writer;
-        if (c.source == pipe.string()) {
-            writer = std::thread([&] {
-                std::this_thread::sleep_for(SLOW);
-                std::ofstream(pipe) << DOCUMENT;
-            });
-        }
         LocalRemoteConfig config({.source = c.source});
         std::uint64_t endedInFrame = 0;
         bool fetched = false;
@@ -234,12 +223,9 @@ TEST(LocalRemoteConfig, ADeterministicWorldEndsASlowFetchInAFixedFrame) {
         for (int frame = 0; frame < 3; ++frame)
             world.Tick(0.02f);
         config.WaitForFetch();
-        if (writer.joinable())
-            writer.join();
         EXPECT_TRUE(fetched);
         EXPECT_EQ(endedInFrame, c.endsInFrame);
     }
-    std::filesystem::remove(pipe);
     server.stop();
     serving.join();
 }
