@@ -2,14 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 
 namespace Tavi {
 
 std::optional<MiniXPromoList> MiniXPromoList::Parse(std::string_view json) {
-    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false, true);
-    if (root.is_discarded() || !root.is_object()) {
-        Engine::Log::Warning("MiniXPromo: the configuration is not a JSON object");
+    std::string error;
+    const nlohmann::json root = Engine::BoundedJson::Parse<nlohmann::json>(
+                                    json, error, Engine::BoundedJson::Comments::Allowed)
+                                    .value_or(nlohmann::json());
+    if (!root.is_object()) {
+        Engine::Log::Warning("MiniXPromo: the configuration is not a JSON object" +
+                             (error.empty() ? std::string() : " (" + error + ")"));
         return std::nullopt;
     }
     const auto found = root.find("items");
