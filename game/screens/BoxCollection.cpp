@@ -1,4 +1,5 @@
 #include "game/screens/BoxCollection.h"
+#include "game/screens/ScreenExit.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
@@ -299,28 +300,15 @@ void BoxCollection::Close() {
         return;
     closing = true;
     manager->ShowPopupShield();
-    auto leave = [] {
-        SceneManager* manager = Manager();
-        if (!manager)
-            return;
-        manager->HidePopupShield();
-        manager->ShowLoading(false, 1.0f, [] {
-            SceneManager* manager = Manager();
-            if (!manager)
-                return;
-            const Profile* profile = Profile::Instance();
-            const bool chestRoom =
-                World::Current().SceneExists(SceneNames::GetSceneName(SceneID::ChestRoom));
-            manager->CloseScene(SceneID::BoxCollection);
-            const bool keys = profile && profile->KeyAmount() >= 3;
-            manager->OpenScene(keys && chestRoom ? SceneID::ChestRoom : SceneID::Gameplay, {},
-                               SceneOpenType::Additive);
-        });
-    };
-    if (Ads* ads = Ads::Instance())
-        ads->ShowInterstitial(leave);
-    else
-        leave();
+    ScreenExit::ThroughInterstitial([](SceneManager& manager) {
+        const Profile* profile = Profile::Instance();
+        const bool chestRoom =
+            World::Current().SceneExists(SceneNames::GetSceneName(SceneID::ChestRoom));
+        manager.CloseScene(SceneID::BoxCollection);
+        const bool keys = profile && profile->KeyAmount() >= 3;
+        manager.OpenScene(keys && chestRoom ? SceneID::ChestRoom : SceneID::Gameplay, {},
+                          SceneOpenType::Additive);
+    });
 }
 
 void BoxCollection::Reflect(Reflector& r) {

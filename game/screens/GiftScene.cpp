@@ -1,4 +1,5 @@
 #include "game/screens/GiftScene.h"
+#include "game/screens/ScreenExit.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Reflector.h"
@@ -111,22 +112,10 @@ void GiftScene::Close() {
         return;
     finished = true;
     manager->ShowPopupShield();
-    auto leave = [] {
-        SceneManager* manager = SceneManager::Instance();
-        if (!manager)
-            return;
-        manager->HidePopupShield();
-        manager->ShowLoading(false, 1.0f, [] {
-            if (SceneManager* manager = SceneManager::Instance()) {
-                manager->CloseScene(SceneID::Gift);
-                manager->OpenScene(SceneID::Gameplay, {}, SceneOpenType::Additive);
-            }
-        });
-    };
-    if (Ads* ads = Ads::Instance())
-        ads->ShowInterstitial(leave);
-    else
-        leave();
+    ScreenExit::ThroughInterstitial([](SceneManager& manager) {
+        manager.CloseScene(SceneID::Gift);
+        manager.OpenScene(SceneID::Gameplay, {}, SceneOpenType::Additive);
+    });
 }
 
 void GiftScene::Reflect(Reflector& r) {

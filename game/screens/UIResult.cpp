@@ -1,4 +1,5 @@
 #include "game/screens/UIResult.h"
+#include "game/screens/ScreenExit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -467,22 +468,10 @@ void UIResult::Next() {
 void UIResult::LeaveForNextLevel() {
     SceneManager* manager = Manager();
     manager->ShowPopupShield();
-    auto reload = [] {
-        SceneManager* manager = Manager();
-        if (!manager)
-            return;
-        manager->HidePopupShield();
-        manager->ShowLoading(false, 1.0f, [] {
-            if (SceneManager* manager = Manager()) {
-                manager->CloseScene(SceneID::Result);
-                manager->ReloadScene(SceneID::Gameplay);
-            }
-        });
-    };
-    if (Ads* ads = Ads::Instance())
-        ads->ShowInterstitial(reload);
-    else
-        reload();
+    ScreenExit::ThroughInterstitial([](SceneManager& manager) {
+        manager.CloseScene(SceneID::Result);
+        manager.ReloadScene(SceneID::Gameplay);
+    });
 }
 
 void UIResult::LeaveForChestRoom() {
