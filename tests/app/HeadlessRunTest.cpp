@@ -66,28 +66,7 @@ TEST(HeadlessRun, ARunTheBotEndsDumpsTheRemoteValuesInForce) {
     const auto remote = data / "remote.json";
     // Remote services hand values over as text.
     std::ofstream(remote) << R"({"games_for_interstitial":"5","banner_enabled":"false"})";
-    ASSERT_EQ(RunGame({"--headless",
-                       "--fixed-dt",
-                       "0.2",
-                       "--width",
-                       "108",
-                       "--height",
-                       "192",
-                       "--seed",
-                       "7",
-                       "--data-dir",
-                       data.Path().string(),
-                       "--remote-config",
-                       remote.string(),
-                       "--autoplay",
-                       "perfect",
-                       "--levels",
-                       "1",
-                       "--frames",
-                       "600",
-                       "--dump-state",
-                       dump.string()}),
-              0);
+    ASSERT_EQ(RunGame(Testing::OneLevelBotRun(data.Path(), remote.string())), 0);
     const nlohmann::json state = ReadJson(dump);
     ASSERT_TRUE(state.is_object());
     ASSERT_EQ(state["levels"].size(), 1u);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -78,31 +79,6 @@ std::string DeepObject(int depth) {
     return text + std::string(static_cast<std::size_t>(depth) + 1, '}');
 }
 
-// One won level with the bot, the state dumped at the end.
-std::vector<std::string> BotRun(const Testing::TempFolder& data, const std::string& remote) {
-    return {"--headless",
-            "--fixed-dt",
-            "0.2",
-            "--width",
-            "108",
-            "--height",
-            "192",
-            "--seed",
-            "7",
-            "--data-dir",
-            data.Path().string(),
-            "--remote-config",
-            remote,
-            "--autoplay",
-            "perfect",
-            "--levels",
-            "1",
-            "--frames",
-            "600",
-            "--dump-state",
-            (data / "state.json").string()};
-}
-
 // Played with the defaults: the document changed nothing, and the level was won.
 void ExpectDefaultsPlayed(const Testing::TempFolder& data) {
     const nlohmann::json state = ReadJson(data / "state.json");
@@ -115,7 +91,7 @@ TEST(HostileInputRun, ADeepRemoteDocumentFromAFileIsRefusedAndTheDefaultsPlay) {
     Testing::TempFolder data;
     const auto remote = data / "remote.json";
     std::ofstream(remote) << DeepObject(100000);
-    ASSERT_EQ(RunGame(BotRun(data, remote.string()), data / "log.txt"), 0);
+    ASSERT_EQ(RunGame(Testing::OneLevelBotRun(data.Path(), remote.string()), data / "log.txt"), 0);
     EXPECT_EQ(WarningsContaining(data / "log.txt", "nested deeper than 64 levels"), 1u);
     ExpectDefaultsPlayed(data);
 }
@@ -130,7 +106,8 @@ TEST(HostileInputRun, ADeepRemoteDocumentFromALocalServerIsRefusedAndTheDefaults
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
     const int code =
-        RunGame(BotRun(data, "http://127.0.0.1:" + std::to_string(port) + "/config.json"),
+        RunGame(Testing::OneLevelBotRun(
+                    data.Path(), "http://127.0.0.1:" + std::to_string(port) + "/config.json"),
                 data / "log.txt");
     server.stop();
     serving.join();
@@ -169,7 +146,8 @@ TEST(HostileInputRun, SpecialAndHugeFilesAsTheRemoteDocumentAreRefused) {
     for (const Case& c : cases) {
         Testing::TempFolder data;
         const std::string remote = c.make(data);
-        ASSERT_EQ(RunGame(BotRun(data, remote), data / "log.txt"), 0) << c.what;
+        ASSERT_EQ(RunGame(Testing::OneLevelBotRun(data.Path(), remote), data / "log.txt"), 0)
+            << c.what;
         EXPECT_EQ(WarningsContaining(data / "log.txt", c.warning), 1u) << c.what;
         ExpectDefaultsPlayed(data);
     }

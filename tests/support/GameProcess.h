@@ -52,4 +52,31 @@ private:
     int exitCode = -1;
 };
 
+/// Arguments of a short run in which the perfect bot wins one level on a small surface at
+/// coarse frames, reading `remoteConfig`, and dumps its state to `dataDir`/state.json.
+inline std::vector<std::string> OneLevelBotRun(const std::filesystem::path& dataDir,
+                                               const std::string& remoteConfig) {
+    return {"--headless",
+            "--fixed-dt",
+            "0.2",
+            "--width",
+            "108",
+            "--height",
+            "192",
+            "--seed",
+            "7",
+            "--data-dir",
+            dataDir.string(),
+            "--remote-config",
+            remoteConfig,
+            "--autoplay",
+            "perfect",
+            "--levels",
+            "1",
+            "--frames",
+            "600",
+            "--dump-state",
+            (dataDir / "state.json").string()};
+}
+
 }  // namespace Testing

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "game/geometry/Path.h"
+#include "tests/game/geometry/FixedPath.h"
 #include "tests/support/TempFolder.h"
 
 namespace Tavi {
@@ -19,15 +19,6 @@ class CakeSurface;
 class PastryBag;
 
 namespace Testing {
-
-/// A guide path with fixed points, so tests need no Bezier flattening.
-class FixedPath : public Path {
-public:
-    std::vector<Engine::Vector2> points;
-    std::vector<Engine::Vector2> GeneratePolyline(const Engine::Transform&) override {
-        return points;
-    }
-};
 
 class PipingWorld : public testing::Test {
 protected:

@@ -9,7 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "game/geometry/Path.h"
+#include "tests/game/geometry/FixedPath.h"
 
 namespace Engine {
 class SceneObject;
@@ -24,15 +24,6 @@ class SprinkleObject;
 class Sprinkles;
 
 namespace Testing {
-
-/// A guide path with fixed points, so tests need no Bezier flattening.
-class FixedPath : public Path {
-public:
-    std::vector<Engine::Vector2> points;
-    std::vector<Engine::Vector2> GeneratePolyline(const Engine::Transform&) override {
-        return points;
-    }
-};
 
 class SprinklesWorld : public testing::Test {
 protected:
