@@ -1,15 +1,23 @@
-// CPU time of one frame (pieces' updates and the physics step) while a pour of sprinkles
-// falls on the cake and comes to rest: the whole pour is strewn at once, then two seconds of
-// frames are timed. Pieces that stick on the cake turn kinematic and stop costing the solver;
-// "dynamic_left" counts the bodies still simulated at the end.
+// CPU time of one frame (pieces' updates, the physics step and, where a GL context can be made,
+// drawing) while sprinkles pour on the cake, and once the pour has come to rest.
+//
+// The pour strews ten pieces a frame along a spiral over the top (600 a second, more than five
+// held kinds pour in the game). BM_PourFrame times the last second of the pour, while the last
+// pieces fall on the ones already there. BM_SettledFrame pours the same way, waits until the
+// pieces rest, then times a second of frames. The "Rendered" variants also draw the pieces at
+// phone resolution and wait for the frame to be finished; their CPU time includes the GL
+// driver's threads. Counters: "dynamic_left" the bodies still dynamic at the end, "awake" those
+// the solver still moves, "worst_ms" the slowest frame timed.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -17,7 +25,20 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/HeadlessContext.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "game/framework/Layers.h"
 #include "game/geometry/Polyline.h"
 #include "game/render/CakeComponents.h"
@@ -33,11 +54,36 @@ using namespace Engine;
 using namespace Tavi;
 
 constexpr float FRAME = 1.0f / 60;
-constexpr int FRAMES = 120;
+constexpr int TIMED_FRAMES = 60;
+/// Frames allowed after a pour for it to come to rest before the settled frames are timed.
+constexpr int SETTLE_LIMIT = 600;
 constexpr float CAKE_RADIUS = 1.5f;
 constexpr float TOP = 1.3f;
+constexpr float PER_STREW = 10;
+constexpr float SPACING = 0.4f;
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT = 1920;
 
-Sprinkles* BuildScene() {
+/// A piece as the levels author them: a small box with a rigid body, a mesh and a material.
+SprinkleObject* MakeTemplate(Transform& set) {
+    SceneObject* piece = SceneObject::Create("Piece", &set);
+    piece->SetActive(false);
+    piece->SetLayer(Layers::Background);
+    auto* rigidbody = piece->AddComponent<Rigidbody>();
+    rigidbody->SetMass(0.05f);
+    rigidbody->SetDrag(0.5f);
+    rigidbody->SetAngularDrag(1);
+    piece->AddComponent<BoxCollider>()->SetSize({1, 1, 0.5f});
+    piece->AddComponent<MeshFilter>()->SetSharedMesh(MeshPrimitives::Cube(1));
+    auto* renderer = piece->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Lit")));
+    auto* sprinkle = piece->AddComponent<SprinkleObject>();
+    sprinkle->rigidbody = rigidbody;
+    sprinkle->meshRenderer = renderer;
+    return sprinkle;
+}
+
+Sprinkles* BuildScene(bool rendered) {
     const auto cake = Frosting::Testing::CakeMesh(CAKE_RADIUS, TOP, 96);
     SceneObject* body = SceneObject::Create("Cake body");
     body->SetLayer(Layers::CakeSurface);
@@ -46,6 +92,13 @@ Sprinkles* BuildScene() {
     table->SetLayer(Layers::Background);
     table->GetTransform().SetPosition({0, -0.5f, 0});
     table->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    if (rendered) {
+        SceneObject* camera = SceneObject::Create("Camera");
+        camera->GetTransform().SetPosition({0, 6, -5});
+        camera->GetTransform().SetEulerAngles({50, 0, 0});
+        camera->AddComponent<Camera>();
+        SceneObject::Create("Light")->AddComponent<Light>();
+    }
 
     SceneObject* top = SceneObject::Create("Top");
     top->GetTransform().SetLocalPosition({0, TOP, 0});
@@ -56,25 +109,23 @@ Sprinkles* BuildScene() {
     SceneObject* holder = SceneObject::Create("Step", &top->GetTransform());
     holder->SetActive(false);
     SceneObject* setObject = SceneObject::Create("Set", &holder->GetTransform());
-    SceneObject* piece = SceneObject::Create("Piece", &setObject->GetTransform());
-    piece->SetActive(false);
-    piece->SetLayer(Layers::Background);
-    auto* rigidbody = piece->AddComponent<Rigidbody>();
-    rigidbody->SetMass(0.05f);
-    piece->AddComponent<BoxCollider>()->SetSize(Vector3(1));
-    auto* sprinkle = piece->AddComponent<SprinkleObject>();
-    sprinkle->rigidbody = rigidbody;
+    SprinkleObject* piece = MakeTemplate(setObject->GetTransform());
     auto* set = setObject->AddComponent<Sprinkles>();
-    set->objects = {sprinkle};
+    set->objects = {piece};
+    set->color = Gradient::TwoColor(Color(1, 0.8f, 0.2f, 1), Color(1, 0.4f, 0.6f, 1));
     holder->SetActive(true);
     set->OnStepBegan(surface, display);
     return set;
 }
 
-/// A spiral over the top, long enough for `pieces` at ten per 0.4.
+float PourLength(int pieces) {
+    return static_cast<float>(pieces) / PER_STREW * SPACING + 1e-3f;
+}
+
+/// A spiral over the top, long enough for `pieces`.
 std::shared_ptr<Polyline> Spiral(int pieces) {
     std::vector<Vector2> points;
-    const float length = static_cast<float>(pieces) / 10 * 0.4f + 1;
+    const float length = PourLength(pieces) + 1;
     float travelled = 0;
     Vector2 last{0, 0};
     for (int k = 0; travelled < length; ++k) {
@@ -89,49 +140,165 @@ std::shared_ptr<Polyline> Spiral(int pieces) {
     return std::make_shared<Polyline>(points);
 }
 
-void BM_Pour(benchmark::State& state) {
-    const int pieces = static_cast<int>(state.range(0));
-    const auto type = static_cast<SprinkleAnimation>(state.range(1));
-    int dynamicLeft = 0;
-    for (auto _ : state) {
-        World world;
+/// Unlike wall time, this does not grow when other processes share the machine.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// One poured scene with its clock; frames are timed one by one.
+class Pour {
+public:
+    Pour(int pieces, SprinkleAnimation type, bool rendered) : pieces_(pieces), type_(type) {
+        if (rendered) {
+            context_ = HeadlessContext::Create(WIDTH, HEIGHT);
+            if (context_) {
+                Screen::SetSurface({WIDTH, HEIGHT, context_->Dpi(), context_->ScreenFramebuffer()});
+                RenderSystem::Install(world_);
+            }
+        }
+        Random::InitState(7);
         RegisterPhysicsComponents();
+        RegisterRenderContent();
         RegisterCakeComponents();
         RegisterSprinklesComponents();
         Physics::IgnoreLayerCollision(Layers::NoCollideSprinkle, Layers::NoCollideSprinkle);
-        Sprinkles* set = BuildScene();
-        const auto line = Spiral(pieces);
-        set->Begin(line, line->StartPosition(), type, false);
-        set->MoveTo(
-            line->Advance(static_cast<float>(pieces) / 10 * 0.4f + 1e-3f, line->StartPosition()));
-        world.Tick(FRAME);  // the bodies enter the world
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < FRAMES; ++i)
-            world.Tick(FRAME);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count() / FRAMES);
-        dynamicLeft = 0;
-        for (Transform* child : set->Group()->GetTransform().Children()) {
-            const auto* body = child->GetSceneObject().GetComponent<Rigidbody>();
-            dynamicLeft += body && !body->IsKinematic() ? 1 : 0;
-        }
+        set_ = BuildScene(context_ != nullptr);
+        line_ = Spiral(pieces);
+        set_->Begin(line_, line_->StartPosition(), type, false);
     }
+
+    bool Renders() const { return context_ != nullptr; }
+    int PourFrames() const { return static_cast<int>(std::ceil(pieces_ / PER_STREW)); }
+    bool Pouring() const { return frame_ < PourFrames(); }
+
+    /// One frame, strewing the share of the pour that falls on it; the CPU seconds the
+    /// process spent on it, the GL driver's threads included.
+    double Frame() {
+        const double start = ProcessCpuSeconds();
+        if (Pouring()) {
+            ++frame_;
+            set_->MoveTo(line_->Advance(static_cast<float>(frame_) * SPACING + 1e-3f,
+                                        line_->StartPosition()));
+        }
+        world_.Tick(FRAME);
+        if (context_) {
+            context_->Present();
+            // Wait for the frame to be drawn so the time is the whole frame's.
+            auto pixel = std::make_shared<Texture2D>(1, 1);
+            pixel->ReadScreenPixels(Rect{0, 0, 1, 1});
+            benchmark::DoNotOptimize(pixel->GetPixel32(0, 0));
+        }
+        return ProcessCpuSeconds() - start;
+    }
+
+    int DynamicLeft() const {
+        int dynamic = 0;
+        for (Transform* child : set_->Group()->GetTransform().Children()) {
+            const auto* body = child->GetSceneObject().GetComponent<Rigidbody>();
+            dynamic += body && !body->IsKinematic() ? 1 : 0;
+        }
+        return dynamic;
+    }
+
+    std::size_t Awake() { return PhysicsWorld::Of(world_).AwakeBodyCount(); }
+
+private:
+    std::unique_ptr<HeadlessContext> context_;
+    World world_;
+    int pieces_;
+    SprinkleAnimation type_;
+    Sprinkles* set_ = nullptr;
+    std::shared_ptr<Polyline> line_;
+    int frame_ = 0;
+};
+
+struct Timing {
+    double total = 0;
+    double worst = 0;
+    int frames = 0;
+
+    void Add(double seconds) {
+        total += seconds;
+        worst = std::max(worst, seconds);
+        ++frames;
+    }
+};
+
+void Report(benchmark::State& state, Pour& pour, const Timing& timing, int pieces) {
+    state.SetIterationTime(timing.total / timing.frames);
     state.counters["pieces"] = pieces;
-    state.counters["dynamic_left"] = dynamicLeft;
+    state.counters["dynamic_left"] = pour.DynamicLeft();
+    state.counters["awake"] = static_cast<double>(pour.Awake());
+    state.counters["worst_ms"] = timing.worst * 1000;
 }
 
-// Each run rebuilds and pours the scene, which costs more than the frames it measures.
-BENCHMARK(BM_Pour)
-    ->ArgNames({"pieces", "type"})
-    ->Args({500, static_cast<int>(SprinkleAnimation::Physics)})
-    ->Args({2000, static_cast<int>(SprinkleAnimation::Physics)})
-    ->Args({5000, static_cast<int>(SprinkleAnimation::Physics)})
-    ->Args({500, static_cast<int>(SprinkleAnimation::Simulate)})
-    ->Args({2000, static_cast<int>(SprinkleAnimation::Simulate)})
-    ->Args({5000, static_cast<int>(SprinkleAnimation::Simulate)})
-    ->Iterations(2)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+void PourFrames(benchmark::State& state, bool rendered) {
+    const int pieces = static_cast<int>(state.range(0));
+    const auto type = static_cast<SprinkleAnimation>(state.range(1));
+    for (auto _ : state) {
+        Pour pour(pieces, type, rendered);
+        if (rendered && !pour.Renders()) {
+            state.SkipWithError("no headless GL context");
+            return;
+        }
+        for (int i = 0; i < pour.PourFrames() - TIMED_FRAMES; ++i)
+            pour.Frame();
+        Timing timing;
+        while (pour.Pouring())
+            timing.Add(pour.Frame());
+        Report(state, pour, timing, pieces);
+    }
+}
+
+void SettledFrames(benchmark::State& state, bool rendered) {
+    const int pieces = static_cast<int>(state.range(0));
+    const auto type = static_cast<SprinkleAnimation>(state.range(1));
+    for (auto _ : state) {
+        Pour pour(pieces, type, rendered);
+        if (rendered && !pour.Renders()) {
+            state.SkipWithError("no headless GL context");
+            return;
+        }
+        while (pour.Pouring())
+            pour.Frame();
+        for (int i = 0; i < SETTLE_LIMIT && pour.Awake() > 0; ++i)
+            pour.Frame();
+        Timing timing;
+        for (int i = 0; i < TIMED_FRAMES; ++i)
+            timing.Add(pour.Frame());
+        Report(state, pour, timing, pieces);
+    }
+}
+
+void BM_PourFrame(benchmark::State& state) {
+    PourFrames(state, false);
+}
+void BM_SettledFrame(benchmark::State& state) {
+    SettledFrames(state, false);
+}
+void BM_PourFrameRendered(benchmark::State& state) {
+    PourFrames(state, true);
+}
+void BM_SettledFrameRendered(benchmark::State& state) {
+    SettledFrames(state, true);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"pieces", "type"});
+    for (const auto type : {SprinkleAnimation::Physics, SprinkleAnimation::Simulate}) {
+        for (const int pieces : {500, 2000, 5000})
+            b->Args({pieces, static_cast<int>(type)});
+    }
+    // Each run builds and pours its scene, which costs more than the frames it times.
+    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_PourFrame)->Apply(Sizes);
+BENCHMARK(BM_SettledFrame)->Apply(Sizes);
+BENCHMARK(BM_PourFrameRendered)->Apply(Sizes);
+BENCHMARK(BM_SettledFrameRendered)->Apply(Sizes);
 
 }  // namespace
 

@@ -33,6 +33,15 @@ float DampingFor(float drag, float dt) {
     return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
 }
 
+bool IsDynamic(const BodyRecord* b) {
+    return b && !b->kinematic;
+}
+
+bool IsTrigger(const btCollisionObject* object) {
+    const ColliderRecord* c = ColliderRecordOf(object);
+    return c && c->collider->IsTrigger();
+}
+
 }  // namespace
 
 PhysicsSimulation::PhysicsSimulation() {
@@ -43,7 +52,10 @@ PhysicsSimulation::PhysicsSimulation() {
 }
 
 // Pairs form only between objects that can interact: at least one of them belongs to a
-// body, not the same body, on layers that collide.
+// body, not the same body, on layers that collide. Solid objects of which neither moves under
+// the simulation (static or kinematic) neither push nor report each other, so they form no
+// pair: a pile of pieces turned kinematic then costs the narrow phase nothing. A body that
+// turns kinematic or dynamic is rebuilt, which filters its pairs again.
 bool PhysicsSimulation::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                 btBroadphaseProxy* p1) const {
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -51,6 +63,8 @@ bool PhysicsSimulation::needBroadphaseCollision(btBroadphaseProxy* p0,
     const BodyRecord* bodyA = BodyRecordOf(a);
     const BodyRecord* bodyB = BodyRecordOf(b);
     if ((!bodyA && !bodyB) || bodyA == bodyB)
+        return false;
+    if (!IsDynamic(bodyA) && !IsDynamic(bodyB) && !IsTrigger(a) && !IsTrigger(b))
         return false;
     return matrix.Collides(LayerOf(a), LayerOf(b));
 }

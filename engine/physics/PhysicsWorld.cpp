@@ -86,6 +86,12 @@ std::size_t PhysicsWorld::BodyCount() const {
     return sim_->bodies.size();
 }
 
+std::size_t PhysicsWorld::AwakeBodyCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        sim_->bodies.begin(), sim_->bodies.end(),
+        [](const auto& b) { return b->inWorld && !b->kinematic && b->body->isActive(); }));
+}
+
 std::size_t PhysicsWorld::ColliderCount() const {
     return sim_->colliders.size();
 }

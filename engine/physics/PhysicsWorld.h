@@ -59,6 +59,8 @@ public:
     void Step();
 
     std::size_t BodyCount() const;
+    /// Dynamic bodies the solver still moves: neither kinematic nor asleep.
+    std::size_t AwakeBodyCount() const;
     std::size_t ColliderCount() const;
 
     // Called by the components.

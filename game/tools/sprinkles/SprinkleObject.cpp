@@ -58,6 +58,8 @@ void SprinkleObject::Init(const SprinkleObject& original) {
     const Engine::Transform& transform = GetTransform();
     radius = original.bottom * glm::length(transform.LocalScale()) * RADIUS_SHARE;
     rotation = transform.LocalRotation();
+    const auto* box = GetSceneObject().GetComponent<Engine::BoxCollider>();
+    reach = box ? glm::length(box->Size() * transform.LocalScale()) * 0.5f : radius;
 }
 
 void SprinkleObject::Inside1Unit() {
@@ -99,8 +101,11 @@ void SprinkleObject::Update() {
 }
 
 bool SprinkleObject::Settled(const Engine::Rigidbody& body) {
-    const bool still = body.IsSleeping() || (glm::length(body.Velocity()) < REST_SPEED &&
-                                             glm::length(body.AngularVelocity()) < REST_SPEED);
+    // A small piece lying on others keeps turning a little long after it stopped; what counts
+    // is how fast its farthest point moves, not the turn itself.
+    const float fastestPoint =
+        glm::length(body.Velocity()) + glm::length(body.AngularVelocity()) * reach;
+    const bool still = body.IsSleeping() || fastestPoint < REST_SPEED;
     restTime = still ? restTime + Engine::Time::DeltaTime() : 0;
     return restTime >= REST_TIME;
 }

@@ -25,8 +25,9 @@ public:
     /// How far beyond the piece, away from the cake's centre, the edge probe starts.
     static constexpr float OUTSIDE_PROBE = 0.5f;
     static constexpr float RADIUS_SHARE = 0.7f;
-    /// A dynamic piece slower than this for REST_TIME seconds has come to rest: it turns
-    /// kinematic and leaves the solver, so a big pour does not weigh on later frames.
+    /// A dynamic piece none of whose points moves faster than this for REST_TIME seconds has
+    /// come to rest: it turns kinematic and leaves the solver, so a big pour does not weigh on
+    /// later frames.
     static constexpr float REST_SPEED = 0.05f;
     static constexpr float REST_TIME = 0.5f;
 
@@ -85,6 +86,8 @@ private:
     SprinkleAnimation animationType = SprinkleAnimation::None;
     float radius = 0;
     float bottom = 0;
+    /// Farthest a point of the piece lies from its centre.
+    float reach = 0;
     float restTime = 0;
 };
 

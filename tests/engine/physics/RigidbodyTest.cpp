@@ -210,3 +210,57 @@ TEST_F(RigidbodyTest, TransformsThatAreNotNumbersNeverReachTheSimulation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects that do not move under the simulation keep no pairs with each other; a body let go
+// again must find what it rests on or falls on, whatever that is.
+TEST_F(RigidbodyTest, ABodyLetGoAgainCollidesWithWhatStoodStillBesideIt) {
+    struct Case {
+        const char* name;
+        Motion floor;
+        float x;
+    };
+    const Case cases[] = {{"static floor", Motion::Static, 0},
+                          {"kinematic floor", Motion::Kinematic, 10}};
+    std::vector<SceneObject*> crates;
+    for (const Case& c : cases) {
+        Box("floor", {c.x, -0.5f, 0}, {4, 1, 4}, c.floor);
+        crates.push_back(Box("crate", {c.x, 0.25f, 0}, Vector3(0.5f), Motion::Kinematic));
+    }
+    Run(20);
+    EXPECT_EQ(PhysicsWorld::Of(world).AwakeBodyCount(), 0u);
+    for (SceneObject* crate : crates)
+        BodyOf(crate).SetIsKinematic(false);
+    Run(50);
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(PositionOf(crates[i]).y, 0.25f, 0.02f) << "it fell through the floor";
+        BodyOf(crates[i]).SetIsKinematic(true);
+        crates[i]->GetTransform().SetPosition({cases[i].x, 2, 0});
+    }
+    Run(5);
+    for (SceneObject* crate : crates)
+        BodyOf(crate).SetIsKinematic(false);
+    Run(75);
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(PositionOf(crates[i]).y, 0.25f, 0.02f) << "it fell through the floor";
+    }
+}
+
+TEST_F(RigidbodyTest, OnlyDynamicBodiesThatAreAwakeCountAsAwake) {
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20}, Motion::Static);
+    Box("post", {4, 0.5f, 0}, Vector3(1), Motion::Kinematic);
+    SceneObject* crate = Crate({0, 2, 0});
+    Run(1);
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    EXPECT_EQ(physics.AwakeBodyCount(), 1u);
+    Run(250);
+    ASSERT_TRUE(BodyOf(crate).IsSleeping());
+    EXPECT_EQ(physics.AwakeBodyCount(), 0u);
+    BodyOf(crate).WakeUp();
+    EXPECT_EQ(physics.AwakeBodyCount(), 1u);
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // Pieces landing on real bodies: a falling piece freezes on its first contact but not on a
-// physical piece, a physical piece sticks on the cake but falls on at the rim, and a physical
-// piece is kept slow sideways.
+// physical piece, a physical piece sticks on the cake but falls on at the rim, a physical
+// piece is kept slow sideways, and a pour that has come to rest leaves the solver.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/framework/Layers.h"
 #include "game/geometry/Polyline.h"
@@ -134,6 +135,65 @@ TEST_F(SprinkleObjectTest, PhysicalPieceIsKeptSlowSidewaysAndFallsStraightDown) 
     Run(0.3f);
     EXPECT_NEAR(straight->GetTransform().Position().x, -0.5f, 1e-4);
     EXPECT_NEAR(straight->GetTransform().Position().z, 0, 1e-4);
+}
+
+TEST_F(SprinkleObjectTest, APieceTurningSoSlowlyThatNoPointOfItMovesHasComeToRest) {
+    struct Case {
+        float turn;  // radians per second; the piece's corners lie 0.087 from its centre
+        bool rests;
+    };
+    for (const Case& c : {Case{0, true}, Case{0.3f, true}, Case{1.5f, false}}) {
+        SCOPED_TRACE(c.turn);
+        SprinkleObject* piece = Drop(SprinkleAnimation::Physics, {0, 0});
+        Engine::Rigidbody& body = *piece->Rigidbody();
+        body.SetUseGravity(false);
+        body.SetAngularDrag(0);
+        Run(FRAME);
+        body.SetAngularVelocity({0, c.turn, 0});
+        Run(SprinkleObject::REST_TIME + 0.2f);
+        EXPECT_EQ(body.IsKinematic(), c.rests);
+        piece->GetSceneObject().SetActive(false);
+    }
+}
+
+TEST_F(SprinkleObjectTest, APourAtRestLeavesTheSolverAndStaysOnTheCake) {
+    for (const SprinkleAnimation type : {SprinkleAnimation::Physics, SprinkleAnimation::Simulate}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Sprinkles* set = MakeSet(*MakeSurface(), 20);
+        set->radius = 0.8f;
+        line = std::make_shared<Polyline>(std::vector<Engine::Vector2>{{-0.5f, 0}, {0.5f, 0}});
+        set->Begin(line, line->StartPosition(), type, true);
+        set->MoveTo(line->Advance(1, line->StartPosition()));
+        const std::vector<SprinkleObject*> pieces = Pieces(*set);
+        ASSERT_EQ(pieces.size(), 60u);
+        Run(0.1f);
+        EXPECT_GT(Engine::PhysicsWorld::Of(world).AwakeBodyCount(), 0u);
+        Run(4);
+        EXPECT_EQ(Engine::PhysicsWorld::Of(world).AwakeBodyCount(), 0u);
+        for (SprinkleObject* piece : pieces) {
+            EXPECT_TRUE(piece->IsKinematic());
+            EXPECT_GT(piece->GetTransform().Position().y, TOP) << "inside the cake";
+            EXPECT_LT(piece->GetTransform().Position().y, TOP + 0.6f);
+        }
+        for (SprinkleObject* piece : pieces)
+            piece->GetSceneObject().SetActive(false);
+    }
+}
+
+TEST_F(SprinkleObjectTest, APieceLandingOnOneAtRestLiesOnItAndBothLeaveTheSolver) {
+    SprinkleObject* lower = Drop(SprinkleAnimation::Physics, {0.2f, 0.1f});
+    Run(1);
+    ASSERT_TRUE(lower->IsKinematic());
+    const Vector3 rest = lower->GetTransform().Position();
+    SprinkleObject* upper = Drop(SprinkleAnimation::Physics, {0.2f, 0.1f});
+    Run(0.5f);
+    EXPECT_TRUE(upper->OutOfEdge()) << "it fell on the other piece, not on the cake";
+    Run(SprinkleObject::REST_TIME + 1);
+    EXPECT_TRUE(upper->IsKinematic());
+    EXPECT_EQ(Engine::PhysicsWorld::Of(world).AwakeBodyCount(), 0u);
+    EXPECT_EQ(lower->GetTransform().Position(), rest) << "the piece at rest was pushed";
+    EXPECT_NEAR(upper->GetTransform().Position().y, rest.y + PIECE_SCALE, 0.02f);
+    EXPECT_NEAR(upper->GetTransform().Position().x, rest.x, 0.05f);
 }
 
 }  // namespace
