@@ -6,7 +6,8 @@
 // pieces fall on the ones already there. BM_SettledFrame pours the same way, waits until the
 // pieces rest, then times a second of frames. The "Rendered" variants also draw the pieces at
 // phone resolution and wait for the frame to be finished; their CPU time includes the GL
-// driver's threads. Counters: "dynamic_left" the bodies still dynamic at the end, "awake" those
+// driver's threads, and "main_ms" is the main thread's share (game, physics and the submission
+// of the draws). Counters: "dynamic_left" the bodies still dynamic at the end, "awake" those
 // the solver still moves, "worst_ms" the slowest frame timed.
 
 #include <benchmark/benchmark.h>
@@ -140,12 +141,19 @@ std::shared_ptr<Polyline> Spiral(int pieces) {
     return std::make_shared<Polyline>(points);
 }
 
-/// Unlike wall time, this does not grow when other processes share the machine.
-double ProcessCpuSeconds() {
+/// Unlike wall time, CPU time does not grow when other processes share the machine.
+double CpuSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+/// CPU seconds of one frame: the whole process's (the GL driver's threads included) and the
+/// main thread's, which runs the game, the physics and the submission of the draws.
+struct FrameCost {
+    double process = 0;
+    double mainThread = 0;
+};
 
 /// One poured scene with its clock; frames are timed one by one.
 class Pour {
@@ -173,10 +181,10 @@ public:
     int PourFrames() const { return static_cast<int>(std::ceil(pieces_ / PER_STREW)); }
     bool Pouring() const { return frame_ < PourFrames(); }
 
-    /// One frame, strewing the share of the pour that falls on it; the CPU seconds the
-    /// process spent on it, the GL driver's threads included.
-    double Frame() {
-        const double start = ProcessCpuSeconds();
+    /// One frame, strewing the ten pieces that fall on it while the pour lasts.
+    FrameCost Frame() {
+        const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         if (Pouring()) {
             ++frame_;
             set_->MoveTo(line_->Advance(static_cast<float>(frame_) * SPACING + 1e-3f,
@@ -190,7 +198,8 @@ public:
             pixel->ReadScreenPixels(Rect{0, 0, 1, 1});
             benchmark::DoNotOptimize(pixel->GetPixel32(0, 0));
         }
-        return ProcessCpuSeconds() - start;
+        return {CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process,
+                CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread};
     }
 
     int DynamicLeft() const {
@@ -216,18 +225,21 @@ private:
 
 struct Timing {
     double total = 0;
+    double mainThread = 0;
     double worst = 0;
     int frames = 0;
 
-    void Add(double seconds) {
-        total += seconds;
-        worst = std::max(worst, seconds);
+    void Add(const FrameCost& cost) {
+        total += cost.process;
+        mainThread += cost.mainThread;
+        worst = std::max(worst, cost.process);
         ++frames;
     }
 };
 
 void Report(benchmark::State& state, Pour& pour, const Timing& timing, int pieces) {
     state.SetIterationTime(timing.total / timing.frames);
+    state.counters["main_ms"] = timing.mainThread / timing.frames * 1000;
     state.counters["pieces"] = pieces;
     state.counters["dynamic_left"] = pour.DynamicLeft();
     state.counters["awake"] = static_cast<double>(pour.Awake());
