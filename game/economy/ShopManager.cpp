@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/TextAsset.h"
@@ -60,6 +61,20 @@ bool ShopManager::AllUnlocked() {
 bool ShopManager::CanUnlock() const {
     const Profile* profile = Profile::Instance();
     return profile && profile->CoinAmount() >= profile->CharacterPrice();
+}
+
+const CharacterSkin* ShopManager::RandomCharacterSkin(std::string_view notId,
+                                                      std::string_view notId1) {
+    const Profile* profile = Profile::Instance();
+    std::vector<const CharacterSkin*> offered;
+    for (const CharacterSkin& skin : CharacterSkins()) {
+        if (skin.id != notId && skin.id != notId1 &&
+            !(profile && profile->CharacterSkinOwned(skin.id)))
+            offered.push_back(&skin);
+    }
+    if (offered.empty())
+        return nullptr;
+    return offered[Engine::Random::Range(0, static_cast<int>(offered.size()))];
 }
 
 }  // namespace Tavi

@@ -33,6 +33,9 @@ public:
     bool AllUnlocked();
     // The player's coins pay for the next character.
     bool CanUnlock() const;
+    // A uniformly drawn entry the player does not own whose id is neither argument; null
+    // when there is none.
+    const CharacterSkin* RandomCharacterSkin(std::string_view notId, std::string_view notId1);
 
 protected:
     void Awake() override;

@@ -18,6 +18,7 @@
 #include "game/gameplay/LevelHistory.h"
 #include "game/render/CakeSurface.h"
 #include "game/screens/CakeBox.h"
+#include "game/screens/ShopBot.h"
 #include "game/services/Config.h"
 #include "game/tools/fill/FillColorSurface.h"
 #include "game/tools/fill/FillManual.h"
@@ -138,6 +139,9 @@ std::vector<int> AutoPlayer::PerfectChoice(const SprinkleAuto& step) const {
 }
 
 bool AutoPlayer::StartPlay(Gameplay& gameplay) {
+    // The shop errand of "explore" goes first; the level waits on the home screen meanwhile.
+    if (ShopBot::HoldsStart())
+        return true;
     // While the home screen waits, a tap outside its buttons starts the level, as a player's
     // would; one that found no home screen to start yet (still coming in, or under a popup) is
     // tried again. Without a home screen a colour press starts the level.

@@ -4,6 +4,7 @@
 #include "engine/ui/MethodRegistry.h"
 #include "game/screens/BoxCollection.h"
 #include "game/screens/CakeBox.h"
+#include "game/screens/CharacterItemView.h"
 #include "game/screens/CustomToggle.h"
 #include "game/screens/GiftScene.h"
 #include "game/screens/LevelSelect.h"
@@ -14,6 +15,8 @@
 #include "game/screens/RoundItemView.h"
 #include "game/screens/ScreensBot.h"
 #include "game/screens/SettingsUI.h"
+#include "game/screens/ShopBot.h"
+#include "game/screens/ShopItemView.h"
 #include "game/screens/TextAnimation.h"
 #include "game/screens/TikTokBehavior.h"
 #include "game/screens/UIExit.h"
@@ -24,6 +27,7 @@
 #include "game/screens/UIRate.h"
 #include "game/screens/UIResult.h"
 #include "game/screens/UISettings.h"
+#include "game/screens/UIShop.h"
 #include "game/screens/UISlider.h"
 #include "game/screens/UITuning.h"
 #include "game/screens/eff_Jump.h"
@@ -58,6 +62,9 @@ void RegisterTypes() {
     registry.Register<TextAnimation>();
     registry.Register<RoundItemView>();
     registry.Register<eff_Jump>();
+    registry.Register<UIShop>();
+    registry.Register<ShopItemView>();
+    registry.Register<CharacterItemView>();
 }
 
 void RegisterHandlers() {
@@ -90,12 +97,17 @@ void RegisterHandlers() {
     methods.Register("Close", &BoxCollection::Close);
     methods.Register("Open", &GiftScene::Open);
     methods.Register("Close", &GiftScene::Close);
+    methods.Register("Close", &UIShop::Close);
+    methods.Register("UnlockRandom", &UIShop::UnlockRandom);
+    methods.Register("WatchAd", &UIShop::WatchAd);
+    methods.Register("Select", &ShopItemView::Select);
 }
 
 }  // namespace
 
 void RegisterScreensComponents() {
     ScreensBot::RegisterBot();
+    ShopBot::RegisterBot();
     RegisterTypes();
     RegisterHandlers();
 }
