@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/UrlLauncher.h"
 #include "engine/render/Camera.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "game/economy/EconomyComponents.h"
@@ -37,14 +39,17 @@
 #include "game/screens/GiftScene.h"
 #include "game/screens/ScreensBot.h"
 #include "game/screens/ScreensComponents.h"
+#include "game/screens/ShopItemView.h"
 #include "game/screens/UIGlobal.h"
 #include "game/screens/UIHome.h"
 #include "game/screens/UIRate.h"
 #include "game/screens/UIResult.h"
 #include "game/screens/UISettings.h"
+#include "game/screens/UIShop.h"
 #include "game/services/Ads.h"
 #include "game/services/ServicesComponents.h"
 #include "game/tools/piping/PipingComponents.h"
+#include "game/tools/piping/StrokeDisplay.h"
 #include "sdk/LocalAds.h"
 #include "sdk/Services.h"
 #include "tests/engine/render/RenderTestContext.h"
@@ -61,6 +66,8 @@ protected:
         Engine::RegisterRenderContent();
         Engine::RegisterAnimationComponents();
         Engine::RegisterUIComponents();
+        // The shop's preview bag and its skins have bodies.
+        Engine::RegisterPhysicsComponents();
         Tavi::RegisterFrameworkComponents();
         Tavi::RegisterServicesComponents();
         Tavi::RegisterEconomyComponents();
@@ -191,10 +198,11 @@ TEST_F(AuthoredScreensTest, EveryScreenLoadsCleanly) {
         SceneID id;
         bool popup;
     };
-    for (Screen screen : {Screen{SceneID::GlobalUI, false}, Screen{SceneID::Home, false},
-                          Screen{SceneID::Settings, true}, Screen{SceneID::Rate, true},
-                          Screen{SceneID::Exit, true}, Screen{SceneID::Result, false},
-                          Screen{SceneID::BoxCollection, false}, Screen{SceneID::Gift, false}}) {
+    for (Screen screen :
+         {Screen{SceneID::GlobalUI, false}, Screen{SceneID::Home, false},
+          Screen{SceneID::Settings, true}, Screen{SceneID::Rate, true}, Screen{SceneID::Exit, true},
+          Screen{SceneID::Result, false}, Screen{SceneID::BoxCollection, false},
+          Screen{SceneID::Gift, false}, Screen{SceneID::Shop, false}}) {
         SCOPED_TRACE(Tavi::SceneNames::GetSceneName(screen.id));
         Engine::LogCapture log;
         Tavi::SceneBase* opened = Open<Tavi::SceneBase>(screen.id, screen.popup);
@@ -246,6 +254,44 @@ TEST_F(AuthoredScreensTest, TheHomeButtonsReachTheirHandlers) {
 
     Tap({540, 1000});
     EXPECT_EQ(gameplay.Count("Play"), 1);
+}
+
+TEST_F(AuthoredScreensTest, TheShopBuysARandomCharacterPipesItsSampleAndLeaves) {
+    Tavi::Profile* profile = Tavi::Profile::Instance();
+    profile->SetCoinAmount(1600);
+    auto* shop = Open<Tavi::UIShop>(SceneID::Shop);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->characterItems.size(), 12u);
+    ASSERT_EQ(shop->dots.size(), 2u);
+    KeepScreenshot("shop");
+    ASSERT_NE(shop->Stroke(), nullptr);
+    EXPECT_GT(shop->CurrentPosition().length, 0.5f) << "the sample is being piped";
+    EXPECT_EQ(shop->priceText->GetText(), "500");
+    // Ten characters: the last two cards of the second page stay hidden.
+    EXPECT_FALSE(shop->characterItems[11]->GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(shop->characterItems[9]->GetSceneObject().ActiveSelf());
+
+    Tap(CentreOf(*shop, "UI/Panel/Unlock"));
+    Seconds(1.5f);
+    EXPECT_EQ(profile->BuyCharCount(), 1);
+    EXPECT_EQ(profile->CoinAmount(), 1100);
+    EXPECT_EQ(profile->CharacterSkinAmount(), 2);
+    EXPECT_EQ(shop->priceText->GetText(), "1000");
+    ASSERT_NE(shop->SelectedSkin(), nullptr);
+    EXPECT_EQ(shop->SelectedSkin()->Data().id, profile->CharacterSkinName());
+    Seconds(1.5f);
+    KeepScreenshot("shop-bought");
+
+    shop->scroll->SetHorizontalNormalizedPosition(1.0f);
+    Seconds(0.2f);
+    EXPECT_EQ(shop->Page(), 1);
+    KeepScreenshot("shop-page2");
+
+    // Back to the level; this test world has none, so the shop is closed and made anew.
+    const Engine::Ref<Tavi::UIShop> left(shop);
+    Tap(CentreOf(*shop, "UI/Panel/Back"));
+    Seconds(1.0f);
+    EXPECT_FALSE(left);
 }
 
 TEST_F(AuthoredScreensTest, TheExitPopupAsksOnTheBackKey) {
