@@ -10,6 +10,7 @@
 #include "game/economy/ShopManager.h"
 #include "game/framework/Autoplay.h"
 #include "game/framework/SceneManager.h"
+#include "game/framework/SceneShield.h"
 #include "game/screens/ScreensBot.h"
 #include "game/screens/UIHome.h"
 #include "game/screens/UIShop.h"
@@ -58,6 +59,10 @@ bool ShopBot::Pending() const {
 void ShopBot::LateUpdate() {
     const SceneManager* manager = SceneManager::Instance();
     if (!manager || manager->IsBusy() || !manager->VisiblePopups().empty())
+        return;
+    // A tap on a screen still behind the fading loading shield would land on the shield.
+    const SceneShield* loading = manager->loadingShield.Get();
+    if (loading && loading->GetSceneObject().ActiveInHierarchy())
         return;
     if (UIShop* shop = Shown<UIShop>(SceneID::Shop)) {
         shopTappedAt = -1.0;

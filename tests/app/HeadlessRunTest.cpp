@@ -485,3 +485,69 @@ TEST(HeadlessRun, AnInstalledGameRunsOnItsOwnFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessRun, ExploreVisitsTheShopOnceBeforeItsLevelAndBuysACharacter) {
+    // A phone-like screen, where the banner leaves the shop's buttons free. The same save of
+    // 5000 coins played by the perfect bot and by the explore bot side by
+    // side: only the second one shops, so it ends with one character more and 500 coins less.
+    const Character first = CatalogueCharacter(0);
+    Tavi::UserData record;
+    record.nCoins = 5000;
+    record.characterSkins = {first.id};
+    record.characterSkin = first.id;
+    Testing::TempFolder perfect, explore;
+    for (const Testing::TempFolder* data : {&perfect, &explore})
+        ASSERT_EQ(Tavi::SaveFile::Store(*data / "save.dat", record, Tavi::Profile::PASSPHASE), "");
+    const auto args = [](const Testing::TempFolder& data, const char* mode) {
+        return std::vector<std::string>{"--headless",
+                                        "--frames",
+                                        "3000",
+                                        "--fixed-dt",
+                                        "0.1",
+                                        "--seed",
+                                        "7",
+                                        "--width",
+                                        "540",
+                                        "--height",
+                                        "960",
+                                        "--data-dir",
+                                        data.Path().string(),
+                                        "--autoplay",
+                                        mode,
+                                        "--levels",
+                                        "1",
+                                        "--dump-state",
+                                        (data / "state.json").string()};
+    };
+    {
+        Testing::GameProcess plain(FROSTING_BINARY, args(perfect, "perfect"), perfect / "log.txt");
+        Testing::GameProcess shopping(FROSTING_BINARY, args(explore, "explore"),
+                                      explore / "log.txt");
+        ASSERT_EQ(plain.Wait(), 0);
+        ASSERT_EQ(shopping.Wait(), 0);
+    }
+    const auto played = Tavi::SaveFile::Load(perfect / "save.dat", Tavi::Profile::PASSPHASE).data;
+    const auto shopped = Tavi::SaveFile::Load(explore / "save.dat", Tavi::Profile::PASSPHASE).data;
+    ASSERT_TRUE(played && shopped);
+    EXPECT_EQ(played->level, 2);
+    EXPECT_EQ(shopped->level, 2);
+    EXPECT_EQ(played->buyCharCount, 0);
+    EXPECT_EQ(shopped->buyCharCount, 1);
+    EXPECT_EQ(shopped->nCoins, played->nCoins - 500);
+    ASSERT_EQ(shopped->characterSkins.size(), 2u);
+    EXPECT_EQ(shopped->characterSkin, shopped->characterSkins.back());
+
+    const std::vector<std::string> events = Events(ReadJson(explore / "state.json"));
+    const std::string bought = shopped->characterSkin;
+    const std::vector<std::string> purchase = {"character_select_shop_" + bought,
+                                               "item_select_" + bought, "unlock_ramdom_1",
+                                               "unlock_item_in_shop"};
+    const auto at = std::search(events.begin(), events.end(), purchase.begin(), purchase.end());
+    EXPECT_NE(at, events.end()) << "the four events of a purchase, in order";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "unlock_item_in_shop"), 1);
+    EXPECT_EQ(LinesContaining(explore / "log.txt", "not found"), 0u);
+}
+
+}  // namespace

@@ -166,7 +166,7 @@ def main():
                  components=[image("Sprites/UI/dot", "#121633")])
             for i, d in enumerate(dot_ids)]
 
-    sheet = rect("Sheet", anchor=(0.5, 0), pos=(0, 600), size=(1040, 1160),
+    sheet = rect("Sheet", anchor=(0.5, 0), pos=(0, 650), size=(1040, 1180),
                  components=[image("Sprites/UI/panel", "#FFF7F9")],
                  children=[
                      rect("Title", anchor=(0.5, 1), pos=(0, -66), size=(700, 100),
@@ -174,7 +174,7 @@ def main():
                                       localised("shop_title")]),
                  ])
 
-    scroll = rect("Scroll", SCROLL, anchor=(0.5, 0), pos=(0, 740), size=(PAGE_WIDTH, VIEW_HEIGHT),
+    scroll = rect("Scroll", SCROLL, anchor=(0.5, 0), pos=(0, 800), size=(PAGE_WIDTH, VIEW_HEIGHT),
                   components=[image(None, "#FFFFFF00", raycast=True), {"type": "Engine.RectMask"},
                               {"type": "Engine.ScrollRect",
                                "fields": {"content": ref(CONTENT, "Engine.RectTransform"),
@@ -182,7 +182,7 @@ def main():
                   children=[rect("Content", CONTENT, anchor=(0, 0.5), pivot=(0, 0.5),
                                  size=(PAGES * PAGE_WIDTH, VIEW_HEIGHT), children=cards)])
 
-    unlock = rect("Unlock", UNLOCK, anchor=(0.5, 0), pos=(-240, 200), size=(500, 170),
+    unlock = rect("Unlock", UNLOCK, anchor=(0.5, 0), pos=(-240, 290), size=(500, 170),
                   components=[image("Sprites/UI/button", "#E85D8A", raycast=True),
                               button(UNLOCK, 1, "UnlockRandom")],
                   children=[
@@ -193,7 +193,7 @@ def main():
                       rect("Price", PRICE, pos=(34, -32), size=(160, 64),
                            components=[text("500", 48)]),
                   ])
-    video = rect("Video", VIDEO, anchor=(0.5, 0), pos=(270, 200), size=(440, 170),
+    video = rect("Video", VIDEO, anchor=(0.5, 0), pos=(270, 290), size=(440, 170),
                  components=[image("Sprites/UI/button", "#5BBF4A", raycast=True),
                              button(VIDEO, 1, "WatchAd")],
                  children=[
@@ -209,7 +209,7 @@ def main():
 
     panel = rect("Panel", PANEL, anchor=(0, 0), pivot=(0, 0), size=(1080, 1920),
                  children=[sheet, scroll,
-                           rect("Dots", anchor=(0.5, 0), pos=(0, 380), size=(150, 56), components=[image("Sprites/UI/button", "#E85D8A")], children=dots),
+                           rect("Dots", anchor=(0.5, 0), pos=(0, 440), size=(150, 56), components=[image("Sprites/UI/button", "#E85D8A")], children=dots),
                            unlock, video, back])
 
     ui = {"name": "UI", "layer": UI, "transformType": "Engine.RectTransform",
@@ -219,7 +219,7 @@ def main():
           "children": [panel]}
 
     camera = {"name": "Camera", "layer": 0,
-              "transform": {"localPosition": [0, 8.04, -6.75], "localRotation": [57, 0, 0]},
+              "transform": {"localPosition": [0, 8.04, -6.75], "localRotation": [61, 0, 0]},
               "components": [{"type": "Engine.Camera", "fields": {
                   "depth": 5, "clearFlags": 2, "cullingMask": 1 << BRUSH_PREVIEW,
                   "backgroundColor": "#FBE3EC", "fieldOfView": 40, "nearClipPlane": 0.3,
