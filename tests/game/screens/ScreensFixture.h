@@ -70,7 +70,7 @@ protected:
         Sdk::Services::Reset();
         Sdk::Services::Get().analytics->SetAnalyticsCollectionEnabled(true);
         Tavi::GameManager::SetRemoteServicesOK(true);
-        Testing::PlaceShop(CATALOGUE);
+        Testing::PlaceShop(Catalogue());
         Tavi::GameplayPort::Use(&gameplay);
         world.SetSceneSource({
             [this](const std::string& name) { return builders.count(name) > 0; },
@@ -96,6 +96,9 @@ protected:
         shield->SetActive(false);
         manager->popupShield = shield->AddComponent<Tavi::SceneShield>();
     }
+
+    /// The character catalogue the world's shop serves.
+    virtual std::string Catalogue() const { return CATALOGUE; }
 
     void TearDown() override {
         Engine::Input::ReleaseAll();

@@ -11,6 +11,7 @@
 #include "game/economy/Statistics.h"
 #include "game/screens/UIGlobal.h"
 #include "game/screens/UIRate.h"
+#include "game/screens/UIShop.h"
 #include "game/services/Config.h"
 
 namespace {
@@ -217,6 +218,32 @@ TEST_F(UIHomeTest, ButtonsAndTheBackKeyOpenTheirPopups) {
     Engine::Input::InjectKey(Engine::KeyCode::Escape, false);
     Seconds(0.5f);
     EXPECT_EQ(Popups(), std::vector<SceneID>{SceneID::Exit});
+}
+
+TEST_F(UIHomeTest, TheShopButtonLeavesTheHomeScreenAndTheLevelForTheShop) {
+    builders["Shop"] = [](Engine::SceneObject& root) {
+        root.AddComponent<Tavi::UIShop>()->SetAliveAfterClose(false);
+    };
+    builders["Gameplay"] = [](Engine::SceneObject& root) { root.AddComponent<Tavi::Scene>(); };
+    OpenHome()->Shop();
+    Seconds(0.2f);
+    EXPECT_TRUE(manager->loadingShield->GetSceneObject().ActiveSelf()) << "behind the shield";
+    Seconds(2.0f);
+    auto* shop = dynamic_cast<Tavi::UIShop*>(manager->GetLoadedScene(SceneID::Shop));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->GetSceneObject().ActiveInHierarchy());
+    EXPECT_EQ(Tavi::UIShop::Instance(), shop);
+    EXPECT_EQ(gameplay.Count("HideBoxProgress"), 1);
+    const Tavi::SceneBase* home = manager->GetLoadedScene(SceneID::Home);
+    EXPECT_TRUE(!home || !home->GetSceneObject().ActiveInHierarchy());
+    EXPECT_FALSE(manager->loadingShield->GetSceneObject().ActiveSelf()) << "the shop hid it";
+    EXPECT_TRUE(Tavi::UIGlobal::CoinInfoWished());
+
+    shop->OnBackButtonPressed();
+    Seconds(1.0f);
+    EXPECT_EQ(Tavi::UIShop::Instance(), nullptr) << "left for the level";
+    const Tavi::SceneBase* level = manager->GetLoadedScene(SceneID::Gameplay);
+    EXPECT_TRUE(level && level->GetSceneObject().ActiveInHierarchy());
 }
 
 TEST_F(UIHomeTest, LeavingFadesOutWithTheShopButtonOff) {
