@@ -257,20 +257,29 @@ TEST(HeadlessRun, TheAttributionResultBecomesUserProperties) {
 
 // The shop button before the shop's screen is in the assets: the player stays on the home
 // screen, whose tap on the cake still starts the level.
-TEST(HeadlessRun, TappingShopWithoutItsScreenLeavesTheHomeScreenUsable) {
+TEST(HeadlessRun, AShopVisitByTapsBuysACharacterAndLeavesTheNextLevelPlayable) {
     Testing::TempFolder data;
+    Tavi::UserData record;
+    record.nCoins = 600;
+    ASSERT_EQ(Tavi::SaveFile::Store(data / "save.dat", record, Tavi::Profile::PASSPHASE), "");
     const auto script = data / "taps.txt";
     const auto dump = data / "state.json";
     std::ofstream(script) << "60 tap 65 400   # the shop button\n"
-                             "150 tap 270 580 # the cake\n";
+                             "170 tap 150 145 # unlock random\n"
+                             "260 tap 55 905  # back\n"
+                             "420 tap 270 580 # the cake\n";
     ASSERT_EQ(
-        RunGame({"--headless", "--frames", "300", "--fixed-dt", "0.016667", "--data-dir",
+        RunGame({"--headless", "--frames", "520", "--fixed-dt", "0.016667", "--data-dir",
                  data.Path().string(), "--script", script.string(), "--dump-state", dump.string()}),
         0);
     const nlohmann::json state = ReadJson(dump);
     ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["profile"]["record"]["buyCharCount"], 1);
+    EXPECT_EQ(state["profile"]["record"]["nCoins"], 100);
+    EXPECT_EQ(state["profile"]["record"]["characterSkins"].size(), 2u);
     EXPECT_EQ(state["gameplay"]["state"], "play");
-    EXPECT_EQ(state["screens"]["scenes"], nlohmann::json({"Gameplay", "GlobalUI"}));
+    // The level came back after the overlay, so it is listed after it.
+    EXPECT_EQ(state["screens"]["scenes"], nlohmann::json({"GlobalUI", "Gameplay"}));
 }
 
 }  // namespace
