@@ -201,4 +201,33 @@ TEST_F(ShopManagerTest, AllUnlockedOnceEveryEntryIsOwned) {
     EXPECT_TRUE(shop->AllUnlocked());
 }
 
+TEST_F(ShopManagerTest, ARandomCharacterIsOneNotOwnedAndNeitherOfTheTwoIdsGiven) {
+    // skin1 is owned from the start; the draws may only be the others the case leaves open.
+    const struct {
+        const char* notId;
+        const char* notId1;
+        std::set<std::string> offered;
+    } cases[] = {
+        {"", "", {"skin12", "berry"}},
+        {"berry", "", {"skin12"}},
+        {"skin12", "berry", {}},
+        {"skin1", "nothing", {"skin12", "berry"}},
+    };
+    ShopManager* shop = ShopManager::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.notId) + "/" + c.notId1);
+        std::set<std::string> drawn;
+        for (int i = 0; i < 60; ++i) {
+            const CharacterSkin* skin = shop->RandomCharacterSkin(c.notId, c.notId1);
+            if (!skin)
+                break;
+            drawn.insert(skin->id);
+        }
+        EXPECT_EQ(drawn, c.offered);
+    }
+    Tavi::Profile::Instance()->AddCharacterSkin("skin12");
+    Tavi::Profile::Instance()->AddCharacterSkin("berry");
+    EXPECT_EQ(shop->RandomCharacterSkin("", ""), nullptr) << "all owned";
+}
+
 }  // namespace
