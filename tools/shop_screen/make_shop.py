@@ -82,13 +82,12 @@ def card(index):
     row, column = divmod(slot, COLUMNS)
     x = page * PAGE_WIDTH + PAGE_WIDTH / 2 + (column - 1) * 320
     y = (0.5 - row) * 320
-    card_id, panel_id, image_id, unknown_id, select_id, tick_id, fx_id = (
-        new_id() for _ in range(7))
+    # No particles on the cards: the canvas draws no emitters, so the turn is the effect.
+    card_id, panel_id, image_id, unknown_id, select_id, tick_id = (new_id() for _ in range(6))
     view = {"type": "Tavi.CharacterItemView",
             "fields": {"image": ref(image_id, "Engine.Image"), "selectButton": select_id,
                        "selectedIcon": ref(tick_id, "Engine.Image"), "unknown": unknown_id,
-                       "panel": ref(panel_id, "Engine.RectTransform"),
-                       "particle": ref(fx_id, "Engine.ParticleSystem")}}
+                       "panel": ref(panel_id, "Engine.RectTransform")}}
     panel = rect("Panel", panel_id, size=(CARD, CARD),
                  components=[image("Sprites/UI/card")],
                  children=[
@@ -105,17 +104,8 @@ def card(index):
                   components=[image(None, "#FFFFFF00", raycast=True),
                               button(select_id, card_id, "Select",
                                      component="Tavi.CharacterItemView")])
-    sparkle = {"name": "Sparkle", "id": fx_id, "layer": UI,
-               "transform": {"localPosition": [0, 0, -20]},
-               "components": [{"type": "Engine.ParticleSystem",
-                               "fields": {"loop": False, "duration": 0.3, "playOnAwake": False,
-                                          "startLifetime": 0.6, "startSpeed": 300,
-                                          "startSize": 18, "startColor": "#FFD24C",
-                                          "rateOverTime": 60, "coneAngle": 60,
-                                          "shadowCastingMode": 0,
-                                          "material": "Materials/Gameplay/Confetti"}}]}
     return rect("Item %d" % (index + 1), card_id, anchor=(0, 0.5), pos=(x, y),
-                size=(CARD, CARD), components=[view], children=[panel, select, sparkle])
+                size=(CARD, CARD), components=[view], children=[panel, select])
 
 
 def brush_object(brush_id):
