@@ -25,6 +25,7 @@
 #include "engine/platform/SdlWindowContext.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WebClient.h"
+#include "engine/render/Pillarbox.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -126,8 +127,16 @@ bool Application::OpenContext() {
 }
 
 void Application::UpdateScreen() {
-    const Vector2Int size = context_->DrawableSize();
-    Screen::SetSurface({size.x, size.y, context_->Dpi(), context_->ScreenFramebuffer()});
+    if (!pillarbox_)
+        pillarbox_ = std::make_unique<Pillarbox>();
+    pillarbox_->Prepare(context_->DrawableSize(), context_->Dpi(), context_->ScreenFramebuffer());
+    const PillarboxArea& area = pillarbox_->Area();
+    context_->SetGameOrigin(Vector2(area.x, area.y));
+}
+
+bool Application::SaveScreenshot(const std::string& path) const {
+    return pillarbox_ && pillarbox_->Active() ? pillarbox_->SaveScreenshot(path)
+                                              : RenderSystem::SaveScreenshot(path);
 }
 
 void Application::RegisterContent() {
@@ -211,8 +220,7 @@ bool Application::SaveSeriesShot(std::uint64_t frame) const {
     char name[32];
     std::snprintf(name, sizeof(name), "frame_%06llu.png",
                   static_cast<unsigned long long>(frame + 1));
-    return RenderSystem::SaveScreenshot(
-        (std::filesystem::path(options_.screenshotDir) / name).string());
+    return SaveScreenshot((std::filesystem::path(options_.screenshotDir) / name).string());
 }
 
 bool Application::RunFrames(World& world) {
@@ -224,7 +232,8 @@ bool Application::RunFrames(World& world) {
             break;
         UpdateScreen();
         world.Tick(static_cast<float>(delta));
-        if (IsScreenshotFrame(frame) && !RenderSystem::SaveScreenshot(options_.screenshotPath))
+        pillarbox_->Compose();
+        if (IsScreenshotFrame(frame) && !SaveScreenshot(options_.screenshotPath))
             ok = false;
         if (!SaveSeriesShot(frame))
             ok = false;

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
 
 namespace Engine {
 class GraphicsContext;
+class Pillarbox;
 class World;
 }  // namespace Engine
 
@@ -27,6 +29,8 @@ private:
     bool UseAssetsFolder() const;
     bool OpenContext();
     void UpdateScreen();
+    /// The window as the player sees it (the game and, in a wide window, its backdrop).
+    bool SaveScreenshot(const std::string& path) const;
     void ConfigureServices(Engine::World& world);
     static void RegisterContent();
     static void RegisterFilesDump();
@@ -39,6 +43,8 @@ private:
 
     AppOptions options_;
     std::unique_ptr<Engine::GraphicsContext> context_;
+    // Holds GL objects: declared after the context so that it goes first.
+    std::unique_ptr<Engine::Pillarbox> pillarbox_;
 };
 
 }  // namespace Frosting

@@ -23,9 +23,16 @@ public:
     virtual void Present() = 0;
     /// Handles pending OS events; false once the player asked to close the game.
     virtual bool PumpEvents() = 0;
+    /// Pointer positions are reported from this corner of the drawable (pixels, bottom left):
+    /// where the game's area starts when it does not fill the surface.
+    void SetGameOrigin(Vector2 origin) { gameOrigin_ = origin; }
+    Vector2 GameOrigin() const { return gameOrigin_; }
 
 protected:
     GraphicsContext() = default;
+
+private:
+    Vector2 gameOrigin_{0.0f};
 };
 
 }  // namespace Engine

@@ -48,7 +48,8 @@ int MouseButtonOf(Uint8 button) {
 
 }  // namespace
 
-void SdlInputBridge::Feed(const SDL_Event& event, Vector2Int window, Vector2Int drawable) {
+void SdlInputBridge::Feed(const SDL_Event& event, Vector2Int window, Vector2Int drawable,
+                          Vector2 gameOrigin) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -60,14 +61,14 @@ void SdlInputBridge::Feed(const SDL_Event& event, Vector2Int window, Vector2Int 
                 return;
             Input::InjectMouseButton(
                 button, event.type == SDL_MOUSEBUTTONDOWN,
-                FromWindowPoint(event.button.x, event.button.y, window, drawable));
+                FromWindowPoint(event.button.x, event.button.y, window, drawable) - gameOrigin);
             return;
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID)
                 return;
             Input::InjectMouseMove(
-                FromWindowPoint(event.motion.x, event.motion.y, window, drawable));
+                FromWindowPoint(event.motion.x, event.motion.y, window, drawable) - gameOrigin);
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -77,8 +78,9 @@ void SdlInputBridge::Feed(const SDL_Event& event, Vector2Int window, Vector2Int 
                                                                   : TouchPhase::Moved;
             // Finger ids start above the mouse's touch 0.
             const int finger = 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
-            Input::InjectTouch(finger, phase,
-                               FromNormalised(event.tfinger.x, event.tfinger.y, drawable));
+            Input::InjectTouch(
+                finger, phase,
+                FromNormalised(event.tfinger.x, event.tfinger.y, drawable) - gameOrigin);
             return;
         }
         case SDL_KEYDOWN:

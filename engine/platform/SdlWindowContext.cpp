@@ -89,7 +89,7 @@ bool SdlWindowContext::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             open = false;
-        SdlInputBridge::Feed(event, WindowSize(), DrawableSize());
+        SdlInputBridge::Feed(event, WindowSize(), DrawableSize(), GameOrigin());
         if (listener_)
             listener_(event);
     }

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Reflector.h"
@@ -110,13 +112,28 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
     return glm::inverse(CameraToWorldMatrix());
 }
 
+float Camera::EffectiveFieldOfView() const {
+    const float aspect = Aspect();
+    if (fitWidthBelowAspect_ <= 0.0f || aspect >= fitWidthBelowAspect_)
+        return fieldOfView_;
+    const float halfTan = std::tan(glm::radians(fieldOfView_) * 0.5f);
+    return glm::degrees(2.0f * std::atan(halfTan * fitWidthBelowAspect_ / aspect));
+}
+
+float Camera::EffectiveOrthographicSize() const {
+    const float aspect = Aspect();
+    if (fitWidthBelowAspect_ <= 0.0f || aspect >= fitWidthBelowAspect_)
+        return orthographicSize_;
+    return orthographicSize_ * fitWidthBelowAspect_ / aspect;
+}
+
 Matrix4x4 Camera::ProjectionMatrix() const {
     const float aspect = Aspect();
     if (orthographic_) {
-        const float h = orthographicSize_;
+        const float h = EffectiveOrthographicSize();
         return glm::ortho(-h * aspect, h * aspect, -h, h, nearClip_, farClip_);
     }
-    return glm::perspective(glm::radians(fieldOfView_), aspect, nearClip_, farClip_);
+    return glm::perspective(glm::radians(EffectiveFieldOfView()), aspect, nearClip_, farClip_);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -178,6 +195,7 @@ void Camera::Reflect(Reflector& r) {
     r.Field("orthographic", orthographic_);
     r.Field("orthographicSize", orthographicSize_);
     r.Field("fieldOfView", fieldOfView_);
+    r.Field("fitWidthBelowAspect", fitWidthBelowAspect_);
     r.Field("nearClipPlane", nearClip_);
     r.Field("farClipPlane", farClip_);
     r.Field("depth", depth_);

@@ -5,6 +5,7 @@
 // viewport points run 0..1 over the camera's rect; the z of both is the distance in front of
 // the camera in world units.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,14 @@ public:
 
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    /// On a target narrower than this aspect (width / height) the view widens so that it
+    /// still shows as much across as at this aspect; 0 keeps the authored height.
+    float FitWidthBelowAspect() const { return fitWidthBelowAspect_; }
+    void SetFitWidthBelowAspect(float aspect) { fitWidthBelowAspect_ = std::max(aspect, 0.0f); }
+    /// The vertical field of view the projection uses, after the width fit (degrees).
+    float EffectiveFieldOfView() const;
+    /// The orthographic half height the projection uses, after the width fit.
+    float EffectiveOrthographicSize() const;
     float NearClipPlane() const { return nearClip_; }
     void SetNearClipPlane(float distance) { nearClip_ = distance; }
     float FarClipPlane() const { return farClip_; }
@@ -105,6 +114,7 @@ private:
     Vector2 TargetSize() const;
 
     float fieldOfView_ = 60.0f;
+    float fitWidthBelowAspect_ = 0.0f;
     float nearClip_ = 0.3f;
     float farClip_ = 1000.0f;
     bool orthographic_ = false;

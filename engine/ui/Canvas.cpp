@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Reflector.h"
 #include "engine/core/World.h"
@@ -29,8 +30,28 @@ void Canvas::SetReferenceWidth(float width) {
     referenceWidth_ = width > 0.0f ? width : REFERENCE_WIDTH;
 }
 
+void Canvas::SetReferenceHeight(float height) {
+    referenceHeight_ = height > 0.0f ? height : REFERENCE_HEIGHT;
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    match_ = std::clamp(match, 0.0f, 1.0f);
+}
+
+float Canvas::ScaleFor(float width, float height, float referenceWidth, float referenceHeight,
+                       CanvasScreenMatch mode, float match) {
+    const float byWidth = std::max(width, 1.0f) / std::max(referenceWidth, 1.0f);
+    const float byHeight = std::max(height, 1.0f) / std::max(referenceHeight, 1.0f);
+    if (mode == CanvasScreenMatch::Expand)
+        return std::min(byWidth, byHeight);
+    // In log space a blend of 0.5 treats doubling the width like doubling the height.
+    const float t = std::clamp(match, 0.0f, 1.0f);
+    return std::exp2(std::lerp(std::log2(byWidth), std::log2(byHeight), t));
+}
+
 float Canvas::ScaleFactor() const {
-    return static_cast<float>(Screen::Width()) / referenceWidth_;
+    return ScaleFor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()),
+                    referenceWidth_, referenceHeight_, screenMatch_, match_);
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -135,8 +156,14 @@ void Canvas::OnDisable() {
 void Canvas::Reflect(Reflector& r) {
     r.Field("sortingOrder", sortingOrder_);
     r.Field("referenceWidth", referenceWidth_);
-    if (r.IsLoading())
+    r.Field("referenceHeight", referenceHeight_);
+    r.Field("screenMatch", screenMatch_);
+    r.Field("matchWidthOrHeight", match_);
+    if (r.IsLoading()) {
         SetReferenceWidth(referenceWidth_);
+        SetReferenceHeight(referenceHeight_);
+        SetMatchWidthOrHeight(match_);
+    }
 }
 
 }  // namespace Engine

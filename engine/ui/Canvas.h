@@ -1,8 +1,10 @@
 #pragma once
 // The root of a screen-space UI tree. A root canvas covers the screen: its rectangle is the
-// screen measured in reference units (1080 across), scaled so that its world space is the
-// screen's pixels. Canvases draw and take touches by sorting order, higher on top; a canvas
-// inside another canvas is part of that one.
+// screen measured in reference units, scaled so that its world space is the screen's pixels.
+// The scale matches the reference width, the reference height or a blend of both; `Expand`
+// matches whichever of the two keeps the whole reference rectangle on screen, so a layout
+// authored for 1080x1920 fits phones from 3:4 to 9:21 without overlapping itself. Canvases draw and
+// take touches by sorting order, higher on top; a canvas inside another canvas is part of that one.
 
 #include <vector>
 
@@ -13,15 +15,35 @@ namespace Engine {
 class RectTransform;
 class World;
 
+enum class CanvasScreenMatch {
+    /// Blends the width (0) and height (1) matches by `MatchWidthOrHeight`, in log space.
+    MatchWidthOrHeight = 0,
+    /// The smaller of the width and height scales: the reference rectangle always fits.
+    Expand = 1,
+};
+
 class Canvas : public Behaviour {
 public:
     static constexpr float REFERENCE_WIDTH = 1080.0f;
+    static constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+    /// Screen pixels per reference unit for a `width` x `height` screen.
+    static float ScaleFor(float width, float height, float referenceWidth, float referenceHeight,
+                          CanvasScreenMatch mode, float match);
 
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     float ReferenceWidth() const { return referenceWidth_; }
     /// Values that are not positive fall back to 1080.
     void SetReferenceWidth(float width);
+    float ReferenceHeight() const { return referenceHeight_; }
+    /// Values that are not positive fall back to 1920.
+    void SetReferenceHeight(float height);
+    CanvasScreenMatch ScreenMatch() const { return screenMatch_; }
+    void SetScreenMatch(CanvasScreenMatch mode) { screenMatch_ = mode; }
+    float MatchWidthOrHeight() const { return match_; }
+    /// Clamped to 0..1.
+    void SetMatchWidthOrHeight(float match);
     /// Screen pixels per reference unit.
     float ScaleFactor() const;
     bool IsRootCanvas() const;
@@ -48,6 +70,9 @@ public:
 private:
     int sortingOrder_ = 0;
     float referenceWidth_ = REFERENCE_WIDTH;
+    float referenceHeight_ = REFERENCE_HEIGHT;
+    CanvasScreenMatch screenMatch_ = CanvasScreenMatch::MatchWidthOrHeight;
+    float match_ = 0.0f;
     unsigned long long enableSerial_ = 0;
 };
 

@@ -50,10 +50,11 @@ void CoinFlight::Burst(Transform& container, const SceneObject& prefab, int laye
 
 void CoinFlight::FlyToCounter(Transform& container, const Camera& camera, float depth, int amount,
                               int coins) {
-    const Vector3 target3 = UIGlobal::CoinAnimationTarget();
-    const Vector2 at =
-        TargetInPlane({target3.x, target3.y}, depth, camera.FieldOfView(),
-                      static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    // The plane mapping reads 1080 units across the screen, whatever the overlay's scale.
+    const auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const Vector3 pixels = UIGlobal::CoinAnimationTargetOnScreen();
+    const Vector2 target = Vector2(pixels.x, pixels.y) * (1080.0f / w);
+    const Vector2 at = TargetInPlane(target, depth, camera.EffectiveFieldOfView(), w, h);
     auto landed = std::make_shared<int>(0);
     for (int i = 0; i < container.ChildCount(); ++i) {
         Transform& coin = *container.GetChild(i);

@@ -70,6 +70,13 @@ Engine::Vector3 UIGlobal::CoinAnimationTarget() {
     return scale != 0.0f ? position / scale : position;
 }
 
+Engine::Vector3 UIGlobal::CoinAnimationTargetOnScreen() {
+    UIGlobal* overlay = Current();
+    if (!overlay || !overlay->coinAnimTarget)
+        return Engine::Vector3(0);
+    return overlay->coinAnimTarget->Position();
+}
+
 UIGlobal* UIGlobal::Current() {
     OverlayState* state = State();
     return state ? state->instance.Get() : nullptr;

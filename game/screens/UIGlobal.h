@@ -31,6 +31,8 @@ public:
     static void ShowCoinAmount(int n);
     /// Where flying coins aim, in the overlay's reference units.
     static Engine::Vector3 CoinAnimationTarget();
+    /// Where flying coins aim, in screen pixels.
+    static Engine::Vector3 CoinAnimationTargetOnScreen();
     /// The open overlay, or null.
     static UIGlobal* Current();
     static bool CoinInfoWished();

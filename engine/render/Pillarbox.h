@@ -1,0 +1,66 @@
+#pragma once
+// Shows a portrait game in a window of any shape. A window wider than the widest portrait
+// screen the game is laid out for gets the game drawn off-screen at a phone's aspect and
+// placed in the middle, with a decorated backdrop at the sides; a portrait window is the
+// game's screen itself. Owns the off-screen target and the backdrop picture.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/GlObject.h"
+
+namespace Engine {
+
+class RenderTexture;
+class Texture2D;
+
+struct PillarboxArea {
+    int x = 0;
+    int y = 0;
+    int width = 1;
+    int height = 1;
+    friend bool operator==(const PillarboxArea&, const PillarboxArea&) = default;
+};
+
+class Pillarbox {
+public:
+    /// Windows up to this width / height hold the game themselves (3:4 tablets).
+    static constexpr float WIDEST_PORTRAIT = 3.0f / 4.0f;
+    /// The aspect a wider window shows the game at (a 9:16 phone).
+    static constexpr float GAME_ASPECT = 9.0f / 16.0f;
+
+    /// Where the game sits in a `width` x `height` window, in pixels from the bottom left.
+    static PillarboxArea GameArea(int width, int height);
+
+    Pillarbox();
+    ~Pillarbox();
+    Pillarbox(const Pillarbox&) = delete;
+    Pillarbox& operator=(const Pillarbox&) = delete;
+
+    /// Points the engine's screen at the game's area of a window of `size` whose pixels live
+    /// in `windowFramebuffer`; call before the frame is drawn.
+    void Prepare(Vector2Int size, float dpi, std::uint32_t windowFramebuffer);
+    /// Whether the game is drawn off-screen this frame.
+    bool Active() const { return active_; }
+    const PillarboxArea& Area() const { return area_; }
+    /// Draws the backdrop and the game's picture into the window; call after the frame.
+    void Compose();
+    /// The whole window as the player sees it, after Compose.
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    void MakeBackdrop();
+
+    std::shared_ptr<RenderTexture> game_;
+    std::shared_ptr<Texture2D> backdrop_;
+    GlObject backdropFramebuffer_;
+    PillarboxArea area_;
+    Vector2Int window_{1, 1};
+    std::uint32_t windowFramebuffer_ = 0;
+    float dpi_ = 160.0f;
+    bool active_ = false;
+};
+
+}  // namespace Engine
