@@ -27,6 +27,17 @@ std::string Localization::Get(const std::string& key) {
     return entry->second[slot];
 }
 
+std::string Localization::Format(const std::string& key, const std::string& value) {
+    static constexpr std::string_view PLACEHOLDER = "{0}";
+    std::string text = Get(key);
+    if (text.find(PLACEHOLDER) == std::string::npos)
+        return value;
+    for (std::size_t at = text.find(PLACEHOLDER); at != std::string::npos;
+         at = text.find(PLACEHOLDER, at + value.size()))
+        text.replace(at, PLACEHOLDER.size(), value);
+    return text;
+}
+
 void Localization::Init(const std::string& systemLanguage) {
     // A missing table has been reported by the loader; every text then reads as empty.
     const auto table = Engine::Resources::Load<Engine::TextAsset>(LOCALIZATION_FILE);

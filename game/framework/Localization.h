@@ -21,6 +21,9 @@ public:
 
     /// The text of `key` in the current language, or empty (with one warning per key).
     std::string Get(const std::string& key);
+    /// The text of `key` with every "{0}" replaced by `value`; a text without the
+    /// placeholder or a missing one reads as `value` alone, so a number is never lost.
+    std::string Format(const std::string& key, const std::string& value);
     /// Loads the table, then follows `systemLanguage` (a device language name).
     void Init(const std::string& systemLanguage);
     /// Init from table text instead of the resource (tools, tests).

@@ -35,6 +35,7 @@
 #include "game/framework/AssetManager.h"
 #include "game/framework/BoxData.h"
 #include "game/framework/Layers.h"
+#include "game/framework/Localization.h"
 #include "game/framework/SceneManager.h"
 #include "game/framework/TaviUtils.h"
 #include "game/framework/Utils.h"
@@ -863,7 +864,9 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     playable->GetSceneObject().SetName(levelTemplate->Name());
     level = playable;
     playable->Init(false);
-    levelName->SetText(std::to_string(ProfileLevel()) + "\n" + levelTemplate->Name());
+    // The player reads the level's number; the template's name is ours, not theirs.
+    levelName->SetText(
+        Localization::Instance()->Format("home_level", std::to_string(ProfileLevel())));
     table->Material()->SetColor(playable->BackgroundColor());
     pastryBag->GetSceneObject().SetActive(true);
 }

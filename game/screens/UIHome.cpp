@@ -38,9 +38,8 @@ SceneManager* Manager() {
 
 void UIHome::OnEnable() {
     active = true;
-    const Profile* profile = Profile::Instance();
-    if (levelText && profile)
-        levelText->SetText("LEVEL " + std::to_string(profile->Level()));
+    shownLevel = 0;
+    RefreshLevelText();
     AskForRating();
     if (settingsGO)
         settingsGO->SetActive(true);
@@ -124,7 +123,16 @@ void UIHome::SetBadge(bool shown) {
         shopButtonAnim->GetTransform().SetLocalRotation(Engine::Quaternions::Identity());
 }
 
+void UIHome::RefreshLevelText() {
+    const Profile* profile = Profile::Instance();
+    if (!levelText || !profile || profile->Level() == shownLevel)
+        return;
+    shownLevel = profile->Level();
+    levelText->SetText("LEVEL " + std::to_string(shownLevel));
+}
+
 void UIHome::Update() {
+    RefreshLevelText();
     ShowXPromo();
     if (active && Utils::NonUITapped())
         StartPlay();

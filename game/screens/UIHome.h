@@ -47,6 +47,8 @@ protected:
 
 private:
     void AskForRating();
+    /// The banner follows the profile: a level chosen while the screen is open shows at once.
+    void RefreshLevelText();
     void RefreshShopButton();
     void SetBadge(bool shown);
     void StartPlay();
@@ -55,6 +57,7 @@ private:
 
     bool active = true;
     bool xpromoShown = false;
+    int shownLevel = 0;
 };
 
 }  // namespace Tavi

@@ -35,6 +35,8 @@ void UISettings::OnEnable() {
     }
     if (tuningButton)
         tuningButton->SetActive(UITuning::InBuild());
+    if (levelSelect)
+        levelSelect->SetActive(UITuning::InBuild());
 }
 
 void UISettings::OpenTuning() {
@@ -124,6 +126,7 @@ void UISettings::Reflect(Engine::Reflector& r) {
     r.Field("noAdsButton", noAdsButton);
     r.Field("socialButton", socialButton);
     r.Field("tuningButton", tuningButton);
+    r.Field("levelSelect", levelSelect);
     r.Field("tuning", tuning);
     r.Field("vibrateCheck", vibrateCheck);
     r.Field("sfxCheck", sfxCheck);

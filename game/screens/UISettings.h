@@ -32,6 +32,8 @@ public:
     Engine::Ref<Engine::SceneObject> noAdsButton;
     Engine::Ref<Engine::SceneObject> socialButton;
     Engine::Ref<Engine::SceneObject> tuningButton;
+    /// The level chooser's row: a development tool, like the tuning panel.
+    Engine::Ref<Engine::SceneObject> levelSelect;
     Engine::Ref<Engine::SceneObject> tuning;
     bool vibrateCheck = true;
     bool sfxCheck = true;

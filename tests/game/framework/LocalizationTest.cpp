@@ -115,6 +115,24 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"GermanFrench", Language::French},
                     LanguageCase{"english", Language::Russian}));
 
+TEST_F(LocalizationTest, AFormattedTextFillsItsPlaceholderAndNeverLosesTheValue) {
+    localization->InitFromText(
+        "Key,Note,English\nignored,,x\nlevel,,Level {0}\ntwice,,{0} of {0}\n"
+        "plain,,Done\nnested,,[{0}]\n",
+        "English");
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"level", "8", "Level 8"}, Case{"twice", "3", "3 of 3"},
+          Case{"nested", "{0}", "[{0}]"}, Case{"plain", "8", "8"}, Case{"missing", "12", "12"}})
+        EXPECT_EQ(localization->Format(c.key, c.value), c.expected) << c.key;
+    localization->InitFromText(TABLE, "Portuguese");
+    EXPECT_EQ(localization->Format("level", "4"), "Nível 4");
+}
+
 TEST_F(LocalizationTest, TheChosenLanguageIsStored) {
     localization->InitFromText(TABLE, "English");
     localization->SetLanguage(Language::Korean);

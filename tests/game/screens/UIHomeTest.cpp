@@ -104,6 +104,10 @@ TEST_F(UIHomeTest, ShowsTheLevelAndFadesIn) {
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(home->canvasGroup->Alpha(), 1.0f);
     EXPECT_FALSE(manager->IsBusy());
+    // A level chosen while the screen is up (the level chooser of the settings popup).
+    profile->SetLevel(8);
+    Frames(1);
+    EXPECT_EQ(home->levelText->GetText(), "LEVEL 8");
 }
 
 TEST_F(UIHomeTest, TheRatingRequestComesOnceOnExactlyTheConfiguredLevel) {
