@@ -61,6 +61,10 @@ Vector2 Input::MousePosition() {
     return Current().MousePosition();
 }
 
+bool Input::MouseUsed() {
+    return Current().MouseUsed();
+}
+
 void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
     Current().Queue(
         {.kind = InputEvent::Kind::Touch, .id = fingerId, .phase = phase, .position = position});

@@ -28,6 +28,8 @@ public:
     static bool GetMouseButtonUp(int button);
     /// Pixels from the bottom-left corner.
     static Vector2 MousePosition();
+    /// Whether a mouse has moved or clicked in this world (a player at a desktop).
+    static bool MouseUsed();
 
     // Feeding. Positions are pixels from the bottom-left corner, y up.
     static void InjectTouch(int fingerId, TouchPhase phase, Vector2 position);

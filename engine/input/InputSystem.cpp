@@ -92,8 +92,10 @@ bool InputSystem::Apply(const InputEvent& event) {
         case InputEvent::Kind::Key:
             return ApplyKey(event.id, event.down);
         case InputEvent::Kind::MouseButton:
+            mouseUsed_ = true;
             return ApplyMouseButton(event.id, event.down, event.position);
         case InputEvent::Kind::MouseMove:
+            mouseUsed_ = true;
             mousePosition_ = event.position;
             if (mouseSimulatesTouch_ && FindTouch(MOUSE_FINGER_ID))
                 return ApplyTouch(MOUSE_FINGER_ID, TouchPhase::Moved, event.position);

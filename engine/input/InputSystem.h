@@ -45,6 +45,8 @@ public:
     bool MouseButtonDown(int button) const;
     bool MouseButtonUp(int button) const;
     Vector2 MousePosition() const { return mousePosition_; }
+    /// Whether a mouse has moved or clicked in this world: a desktop player.
+    bool MouseUsed() const { return mouseUsed_; }
 
     /// On the desktop the left mouse button is touch 0 (on by default).
     void SetMouseSimulatesTouch(bool simulate) { mouseSimulatesTouch_ = simulate; }
@@ -74,6 +76,7 @@ private:
     ButtonBits buttonsHeld_, buttonsDown_, buttonsUp_, buttonsChanged_;
     Vector2 mousePosition_{0};
     bool mouseSimulatesTouch_ = true;
+    bool mouseUsed_ = false;
     bool hooked_ = false;
 };
 

@@ -99,6 +99,7 @@ void Gameplay::Reflect(Reflector& r) {
     r.Field("cameraController", cameraController);
     r.Field("winFx", winFx);
     r.Field("levelName", levelName);
+    r.Field("keysHint", keysHint);
     r.Field("light", light);
     r.Field("lightRotation", lightRotation);
     r.Field("pastryBag", pastryBag);
@@ -193,6 +194,7 @@ void Gameplay::Start() {
 void Gameplay::Update() {
     stateManager.Execute();
     ForwardDigitKeys();
+    ShowKeysHint();
 }
 
 void Gameplay::OnDestroy() {
@@ -201,13 +203,43 @@ void Gameplay::OnDestroy() {
 }
 
 void Gameplay::ForwardDigitKeys() {
+    // A held key is a held button: the slot shows the same look as under a finger.
+    const bool automatic =
+        currentType == PlayType::StrokeAuto || currentType == PlayType::SprinkleAuto;
     for (int k = 1; k <= OPTION_SLOT_COUNT; ++k) {
         const KeyCode key = DigitKey(k);
-        if (Input::GetKeyDown(key) && Hooks().OptionOn)
+        if (Input::GetKeyDown(key) && Hooks().OptionOn) {
             Hooks().OptionOn(k - 1);
-        if (Input::GetKeyUp(key) && Hooks().OptionOff)
+            if (automatic)
+                optionButtons.SetHeld(currentType, k - 1, true);
+        }
+        if (Input::GetKeyUp(key) && Hooks().OptionOff) {
             Hooks().OptionOff(k - 1);
+            if (automatic)
+                optionButtons.SetHeld(currentType, k - 1, false);
+        }
     }
+}
+
+void Gameplay::ShowKeysHint() {
+    if (!keysHint)
+        return;
+    // Two fingers hold two buttons; a mouse has one pointer, so it is told about the keys.
+    const bool automatic =
+        currentType == PlayType::StrokeAuto || currentType == PlayType::SprinkleAuto;
+    const std::vector<int> correct =
+        automatic && Input::MouseUsed() ? GetTutorialOptionIndex() : std::vector<int>{};
+    const bool shown = correct.size() >= 2 && correct.back() < OPTION_SLOT_COUNT;
+    if (keysHint->GetSceneObject().ActiveSelf() != shown)
+        keysHint->GetSceneObject().SetActive(shown);
+    if (!shown)
+        return;
+    std::string keys;
+    for (int k : correct)
+        keys += (keys.empty() ? "" : " + ") + std::to_string(k + 1);
+    std::string text = Localization::Instance()->Format("gameplay_keys_hold", keys);
+    if (keysHint->GetText() != text)
+        keysHint->SetText(std::move(text));
 }
 
 StepHooks& Gameplay::Hooks() {

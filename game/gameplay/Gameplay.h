@@ -200,6 +200,7 @@ protected:
 
 private:
     void ForwardDigitKeys();
+    void ShowKeysHint();
     /// The pastry-bag skin of the player's character, "Default" without one.
     static std::string SkinName();
     /// The template of the profile's level, or the next playable one of the list.
@@ -220,6 +221,9 @@ private:
     Engine::Ref<Tavi::CameraController> cameraController;
     Engine::Ref<Engine::SceneObject> winFx;
     Engine::Ref<Engine::Text> levelName;
+    /// One line for a mouse player: which number keys hold the colours a section needs
+    /// together (optional).
+    Engine::Ref<Engine::Text> keysHint;
     Engine::Ref<Engine::Light> light;
     Engine::Vector3 lightRotation{0};
     Engine::Ref<Tavi::PastryBag> pastryBag;

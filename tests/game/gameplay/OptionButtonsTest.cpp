@@ -76,17 +76,32 @@ TEST_F(OptionButtonsTest, UnsetHooksAreSkipped) {
     EXPECT_TRUE(gameplay->IsPlaying());
 }
 
-TEST_F(OptionButtonsTest, DigitKeysReachTheHooksWithoutPlayingOrChangingTheLook) {
+TEST_F(OptionButtonsTest, DigitKeysReachTheHooksAndHoldTheButtonsLookWithoutPlaying) {
     gameplay->ShowAutoOptions(three);
     Engine::Input::InjectKey(Engine::KeyCode::Alpha3, true);
     Frame();
     EXPECT_EQ(on, std::vector<int>{2});
+    EXPECT_TRUE(Look(0, 2, 1).ActiveSelf()) << "held while the key is down";
+    EXPECT_FALSE(Look(0, 2, 0).ActiveSelf());
+    EXPECT_TRUE(Look(0, 0, 0).ActiveSelf()) << "other slots keep their look";
     Engine::Input::InjectKey(Engine::KeyCode::Alpha3, false);
     Frame();
     EXPECT_EQ(off, std::vector<int>{2});
     EXPECT_STREQ(gameplay->StateName(), "init");
     EXPECT_TRUE(Look(0, 2, 0).ActiveSelf());
     EXPECT_FALSE(Look(0, 2, 1).ActiveSelf());
+}
+
+TEST_F(OptionButtonsTest, DigitKeysLeaveTheMarksOfManualGroupsAlone) {
+    gameplay->ShowFillManualOptions({Color::Red(), Color::White()});
+    gameplay->Hooks().OptionOn = [this](int k) { on.push_back(k); };
+    Engine::Input::InjectKey(Engine::KeyCode::Alpha2, true);
+    Frame();
+    EXPECT_EQ(on, std::vector<int>{1});
+    EXPECT_TRUE(FillMark(0).ActiveSelf());
+    EXPECT_FALSE(FillMark(1).ActiveSelf());
+    Engine::Input::InjectKey(Engine::KeyCode::Alpha2, false);
+    Frame();
 }
 
 TEST_F(OptionButtonsTest, FillColoursMarkTheFirstSlotShowTheCompleteButtonAndClearTheHolds) {
