@@ -209,6 +209,9 @@ void Gameplay::ForwardDigitKeys() {
     for (int k = 1; k <= OPTION_SLOT_COUNT; ++k) {
         const KeyCode key = DigitKey(k);
         if (Input::GetKeyDown(key) && Hooks().OptionOn) {
+            // A key press answers the hint as a finger on the button does: for good.
+            if (automatic && tutorial)
+                tutorial->Hide();
             Hooks().OptionOn(k - 1);
             if (automatic)
                 optionButtons.SetHeld(currentType, k - 1, true);
@@ -771,7 +774,9 @@ void Gameplay::SetCurrentTutorial(int index) {
 }
 
 void Gameplay::ActiveTutorial() {
-    if (!tutorial)
+    // A finished step asks for nothing more: the hint never comes back after its end.
+    const DecorationStep* step = CurrentStep();
+    if (!tutorial || (step && step->Finished()))
         return;
     const auto found = std::find(listTut.begin(), listTut.end(), tutorial);
     const auto index = static_cast<std::size_t>(found - listTut.begin());
@@ -801,7 +806,9 @@ void Gameplay::SetupTutorial(bool doubleHand) {
 }
 
 void Gameplay::HideTutorial() {
-    if (tutorial && tutorial->GetSceneObject().ActiveInHierarchy())
+    // A hint already shrunk away by a press is not grown back to play its hide.
+    if (tutorial && tutorial->GetSceneObject().ActiveInHierarchy() &&
+        tutorial->GetTransform().LocalScale().x > 0.0f)
         tutorial->PlayAnimation(TUTORIAL_HIDE);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "game/economy/Profile.h"
@@ -49,6 +50,33 @@ TEST_F(HintTest, PressingAnOptionDismissesTheHintForGood) {
     EXPECT_FLOAT_EQ(hints[0]->GetTransform().LocalScale().x, 0.0f);
     EXPECT_TRUE(Flags()[0]);
     EXPECT_TRUE(Profile::Instance()->Modified());
+}
+
+// The first press: the step's own press hook asks to hide a hint the press already shrank.
+TEST_F(HintTest, APressedHintIsNotGrownBackToPlayItsHide) {
+    gameplay->ShowAutoOptions({Color::Red()});
+    gameplay->SetCurrentTutorial(0);
+    gameplay->ActiveTutorial();
+    gameplay->Hooks().OptionOn = [this](int) { gameplay->HideTutorial(); };
+    gameplay->StartAuto(0);
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+        EXPECT_FLOAT_EQ(hints[0]->GetTransform().LocalScale().x, 0.0f) << "frame " << i;
+    }
+}
+
+TEST_F(HintTest, ANumberKeyDismissesTheHintLikeAPress) {
+    gameplay->ShowAutoOptions({Color::Red(), Color::Green()});
+    gameplay->SetCurrentTutorial(0);
+    gameplay->ActiveTutorial();
+    gameplay->Hooks().OptionOn = [](int) {};
+    gameplay->Hooks().OptionOff = [this](int) { gameplay->ActiveTutorial(); };
+    Engine::Input::InjectKey(Engine::KeyCode::Alpha2, true);
+    Frame();
+    EXPECT_TRUE(Flags()[0]);
+    Engine::Input::InjectKey(Engine::KeyCode::Alpha2, false);
+    Frame();
+    EXPECT_FLOAT_EQ(hints[0]->GetTransform().LocalScale().x, 0.0f) << "no return on release";
 }
 
 TEST_F(HintTest, TheHideAnimationShrinksTheHintWithoutDismissingIt) {
