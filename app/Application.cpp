@@ -32,6 +32,7 @@
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/SceneDump.h"
 #include "engine/serialize/SceneFiles.h"
+#include "engine/ui/LayoutProbe.h"
 #include "engine/ui/ToastOverlay.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/video/VideoComponents.h"
@@ -182,6 +183,32 @@ void Application::RegisterFilesDump() {
     });
 }
 
+void Application::RegisterLayoutDump() {
+    // What the player could read or press in the last frame and where: layout checks at
+    // many screen sizes read it.
+    StateDump::Register("ui", [] {
+        const std::vector<LaidOutElement> laidOut = LayoutProbe::Collect(World::Current());
+        nlohmann::ordered_json elements = nlohmann::ordered_json::array();
+        for (const LaidOutElement& e : laidOut) {
+            elements.push_back({{"kind", LayoutProbe::KindName(e.kind)},
+                                {"path", e.path},
+                                {"text", e.text},
+                                {"rect", {e.rect.x, e.rect.y, e.rect.width, e.rect.height}}});
+        }
+        nlohmann::ordered_json overlaps = nlohmann::ordered_json::array();
+        for (const auto& [a, b] : LayoutProbe::Overlaps(laidOut))
+            overlaps.push_back({laidOut[a].path, laidOut[b].path});
+        nlohmann::ordered_json offScreen = nlohmann::ordered_json::array();
+        for (std::size_t i : LayoutProbe::OffScreen(laidOut, static_cast<float>(Screen::Width()),
+                                                    static_cast<float>(Screen::Height())))
+            offScreen.push_back(laidOut[i].path);
+        return nlohmann::ordered_json{{"screen", {Screen::Width(), Screen::Height()}},
+                                      {"elements", std::move(elements)},
+                                      {"overlaps", std::move(overlaps)},
+                                      {"offScreen", std::move(offScreen)}};
+    });
+}
+
 void Application::Boot(World& world) {
     if (world.LoadSceneNow(BOOT_SCENE))
         return;
@@ -268,6 +295,7 @@ int Application::Run() {
         InstallSceneFiles(world);
         RegisterSceneDump();
         RegisterFilesDump();
+        RegisterLayoutDump();
         RegisterContent();
         ConfigureServices(world);
         Boot(world);

@@ -29,6 +29,7 @@ private:
     bool UseAssetsFolder() const;
     bool OpenContext();
     void UpdateScreen();
+    static void RegisterLayoutDump();
     /// The window as the player sees it (the game and, in a wide window, its backdrop).
     bool SaveScreenshot(const std::string& path) const;
     void ConfigureServices(Engine::World& world);

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
@@ -53,6 +54,13 @@ std::string PathOf(const Transform& node, const Transform& root) {
     return path;
 }
 
+// Wholly past an edge (a panel slid away) is out of sight, not cut off.
+bool OnScreen(const Rect& r) {
+    return r.x < static_cast<float>(Screen::Width()) &&
+           r.y < static_cast<float>(Screen::Height()) && r.x + r.width > 0.0f &&
+           r.y + r.height > 0.0f;
+}
+
 void Visit(const Transform& node, const Transform& root, std::vector<LaidOutElement>& out) {
     const SceneObject& object = node.GetSceneObject();
     if (!object.ActiveInHierarchy())
@@ -66,7 +74,8 @@ void Visit(const Transform& node, const Transform& root, std::vector<LaidOutElem
                     {LaidOutKind::Text, PathOf(node, root), *ink, text->GetText(), &node});
         }
         const Selectable* selectable = object.GetComponent<Selectable>();
-        if (selectable && selectable->IsInteractable() && Seen(node, selectable->TargetGraphic()))
+        // A pressable area counts by where it takes touches; its own picture may be clear.
+        if (selectable && selectable->IsInteractable() && Seen(node, nullptr))
             out.push_back(
                 {LaidOutKind::Interactive, PathOf(node, root), rect->ScreenRect(), {}, &node});
         const RawImage* picture = object.GetComponent<RawImage>();
@@ -101,6 +110,7 @@ std::vector<LaidOutElement> LayoutProbe::Collect(World& world) {
     std::vector<LaidOutElement> elements;
     for (Canvas* canvas : Canvas::RootCanvases(world))
         Visit(canvas->GetTransform(), canvas->GetTransform(), elements);
+    std::erase_if(elements, [](const LaidOutElement& e) { return !OnScreen(e.rect); });
     return elements;
 }
 

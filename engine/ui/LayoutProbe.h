@@ -29,7 +29,8 @@ struct LaidOutElement {
 
 class LayoutProbe {
 public:
-    /// Every visible element of the live root canvases, bottom canvas first.
+    /// Every visible element of the live root canvases, bottom canvas first; one wholly
+    /// past the screen's edges (slid away) is out of sight and left out.
     static std::vector<LaidOutElement> Collect(World& world);
     /// Pairs that share more than `tolerance` pixels both across and up; an element never
     /// clashes with one inside it (a button and its label), nor a label with its drop
