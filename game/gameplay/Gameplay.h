@@ -66,7 +66,6 @@ public:
     static constexpr int PREVIEW_PICTURE_SIZE = TargetPhoto::PREVIEW_PICTURE_SIZE;
     static constexpr int OPTION_PICTURE_SIZE = 128;
     static constexpr int RESULT_PICTURE_SIZE = TargetPhoto::RESULT_PICTURE_SIZE;
-    static constexpr float RESULT_CAMERA_SIZE = TargetPhoto::RESULT_CAMERA_SIZE;
     /// Animation states of a hint overlay; only "hide" is played.
     static constexpr const char* TUTORIAL_RUN = "run";
     static constexpr const char* TUTORIAL_HIDE = "hide";

@@ -59,6 +59,8 @@ std::shared_ptr<Texture2D> TargetPhoto::Render(Engine::Camera& camera, int size)
     camera.Render();
     camera.SetTargetTexture(nullptr);
     auto picture = std::make_shared<Texture2D>(size, size, false);
+    // Clamped: a card's edge must not pick up the picture's opposite edge.
+    picture->SetWrapMode(TextureWrap::Clamp);
     picture->ReadPixels(*target, Rect{0, 0, static_cast<float>(size), static_cast<float>(size)});
     picture->Apply(false);
     object.SetActive(false);
@@ -69,7 +71,8 @@ std::shared_ptr<Texture2D> TargetPhoto::PhotographTarget(const Level& preview) c
     // A level without a cake was refused before it was built.
     const Tavi::Cake* cake = preview.Cake();
     previewCamera->SetOrthographicSize(cake->PreviewCamSize());
-    resultCamera->SetOrthographicSize(RESULT_CAMERA_SIZE);
+    // The result cards show the decoration: framed as close as the target card frames it.
+    resultCamera->SetOrthographicSize(cake->PreviewCamSize());
     std::shared_ptr<Texture2D> design;
     {
         ShadowsOff shadowsOff;

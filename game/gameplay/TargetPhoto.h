@@ -21,8 +21,8 @@ class Level;
 class TargetPhoto {
 public:
     static constexpr int PREVIEW_PICTURE_SIZE = 256;
-    static constexpr int RESULT_PICTURE_SIZE = 256;
-    static constexpr float RESULT_CAMERA_SIZE = 3.0f;
+    // Crisp on a 1080-wide screen, where a card shows its picture about 400 pixels across.
+    static constexpr int RESULT_PICTURE_SIZE = 512;
 
     TargetPhoto() = default;
     TargetPhoto(Engine::Ref<Engine::Camera> previewCamera, Engine::Ref<Engine::Camera> resultCamera,
