@@ -585,6 +585,13 @@ void SceneManager::HideSplash() {
     });
 }
 
+bool SceneManager::IsOpening(SceneID sceneId) const {
+    if (action && action->Opens() == sceneId)
+        return true;
+    return std::any_of(actions.begin(), actions.end(),
+                       [sceneId](const auto& waiting) { return waiting->Opens() == sceneId; });
+}
+
 SceneBase* SceneManager::GetLoadedScene(SceneID sceneId) const {
     const auto held = scenes.find(SceneNames::GetSceneName(sceneId));
     return held == scenes.end() ? nullptr : held->second.Get();

@@ -144,6 +144,8 @@ public:
     /// Shown scenes bottom to top, then the popups (the state dump's "screens").
     nlohmann::ordered_json DumpState() const;
     std::size_t PendingCount() const { return actions.size(); }
+    /// A request running or waiting opens this screen.
+    bool IsOpening(SceneID sceneId) const;
     Engine::Transform* SceneNode() const { return sceneNode.Get(); }
     Engine::Transform* PopupNode() const { return popupNode.Get(); }
     Engine::Transform* PoolNode() const { return poolNode.Get(); }

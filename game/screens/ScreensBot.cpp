@@ -93,7 +93,8 @@ void ScreensBot::QuitWhenSettled() {
     for (SceneID screen :
          {SceneID::BoxCollection, SceneID::ChestRoom, SceneID::Gift, SceneID::Shop}) {
         const SceneBase* shown = manager ? manager->GetLoadedScene(screen) : nullptr;
-        if (shown && shown->GetSceneObject().ActiveInHierarchy())
+        if ((shown && shown->GetSceneObject().ActiveInHierarchy()) ||
+            (manager && manager->IsOpening(screen)))
             return;
     }
     finished = true;
@@ -145,9 +146,9 @@ void ScreensBot::ChooseOnResult(UIResult& result) {
 }
 
 bool ScreensBot::CloseFullScreenAd() {
-    auto* overlay = GetSceneObject().GetWorld().FindObjectOfType<Sdk::TestAdOverlay>();
-    if (!overlay || !overlay->FullScreenVisible())
+    if (!FullScreenAdShown(GetSceneObject().GetWorld()))
         return false;
+    auto* overlay = GetSceneObject().GetWorld().FindObjectOfType<Sdk::TestAdOverlay>();
     const Sdk::LocalAds* network = Sdk::Services::Get().ads.get();
     // A rewarded video is watched to its end, so that it pays.
     if (network && network->RewardedSecondsLeft() > 0.0)
@@ -198,6 +199,13 @@ bool ScreensBot::TapSpaced() const {
 }
 
 bool ScreensBot::TapObject(const Engine::SceneObject* object) {
+    if (!Tap(object))
+        return false;
+    lastTapFrame = Engine::Time::FrameCount();
+    return true;
+}
+
+bool ScreensBot::Tap(const Engine::SceneObject* object) {
     if (!object || !object->ActiveInHierarchy())
         return false;
     const auto* rect = dynamic_cast<const Engine::RectTransform*>(&object->GetTransform());
@@ -206,8 +214,12 @@ bool ScreensBot::TapObject(const Engine::SceneObject* object) {
     const Engine::Vector2 at = rect->ScreenRect().Center();
     Engine::Input::InjectTouch(TAP_FINGER, Engine::TouchPhase::Began, at);
     Engine::Input::InjectTouch(TAP_FINGER, Engine::TouchPhase::Ended, at);
-    lastTapFrame = Engine::Time::FrameCount();
     return true;
+}
+
+bool ScreensBot::FullScreenAdShown(Engine::World& world) {
+    const auto* overlay = world.FindObjectOfType<Sdk::TestAdOverlay>();
+    return overlay && overlay->FullScreenVisible();
 }
 
 }  // namespace Tavi

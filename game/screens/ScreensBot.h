@@ -17,7 +17,8 @@
 
 namespace Engine {
 class Button;
-}
+class World;
+}  // namespace Engine
 
 namespace Tavi {
 
@@ -37,6 +38,11 @@ public:
     static void RegisterBot();
     /// The button of a popup that leaves it (bound to the popup's own Close or Back), or null.
     static Engine::Button* WayOut(const SceneBase& popup);
+    /// A tap in the middle of an active UI object, through the input path; false when there
+    /// is nothing to tap.
+    static bool Tap(const Engine::SceneObject* object);
+    /// The test network's interstitial or video covers the screen.
+    static bool FullScreenAdShown(Engine::World& world);
 
     /// "rewards" takes the replay and the video too; the other modes press "next".
     Autoplay::Mode mode = Autoplay::Mode::Perfect;

@@ -5,6 +5,8 @@
 #include "game/screens/BoxCollection.h"
 #include "game/screens/CakeBox.h"
 #include "game/screens/CharacterItemView.h"
+#include "game/screens/ChestItemView.h"
+#include "game/screens/ChestRoomBot.h"
 #include "game/screens/CustomToggle.h"
 #include "game/screens/GiftScene.h"
 #include "game/screens/LevelSelect.h"
@@ -19,6 +21,7 @@
 #include "game/screens/ShopItemView.h"
 #include "game/screens/TextAnimation.h"
 #include "game/screens/TikTokBehavior.h"
+#include "game/screens/UIChestRoom.h"
 #include "game/screens/UIExit.h"
 #include "game/screens/UIGlobal.h"
 #include "game/screens/UIHome.h"
@@ -42,6 +45,8 @@ void RegisterTypes() {
     registry.Register<CakeBox>();
     registry.Register<BoxCollection>();
     registry.Register<GiftScene>();
+    registry.Register<UIChestRoom>();
+    registry.Register<ChestItemView>();
     registry.Register<UIHome>();
     registry.Register<UIResult>();
     registry.Register<UIProgress>();
@@ -101,6 +106,9 @@ void RegisterHandlers() {
     methods.Register("UnlockRandom", &UIShop::UnlockRandom);
     methods.Register("WatchAd", &UIShop::WatchAd);
     methods.Register("Select", &ShopItemView::Select);
+    methods.Register("Open", &ChestItemView::Open);
+    methods.Register("GetKey", &UIChestRoom::GetKey);
+    methods.Register("Close", &UIChestRoom::Close);
 }
 
 }  // namespace
@@ -108,6 +116,7 @@ void RegisterHandlers() {
 void RegisterScreensComponents() {
     ScreensBot::RegisterBot();
     ShopBot::RegisterBot();
+    ChestRoomBot::RegisterBot();
     RegisterTypes();
     RegisterHandlers();
 }
