@@ -1,6 +1,9 @@
 // The screens as the game loads them: scene files under assets/Scenes, built by the
 // serializer, opened through the screen stack, drawn by the real renderer.
 
+#include "game/screens/ChestItemView.h"
+#include "game/screens/ChestRoomBot.h"
+#include "game/screens/UIChestRoom.h"
 #include "tests/game/screens/AuthoredScreensFixture.h"
 
 namespace {
@@ -55,11 +58,11 @@ TEST_F(AuthoredScreensTest, EveryScreenLoadsCleanly) {
         SceneID id;
         bool popup;
     };
-    for (Screen screen :
-         {Screen{SceneID::GlobalUI, false}, Screen{SceneID::Home, false},
-          Screen{SceneID::Settings, true}, Screen{SceneID::Rate, true}, Screen{SceneID::Exit, true},
-          Screen{SceneID::Result, false}, Screen{SceneID::BoxCollection, false},
-          Screen{SceneID::Gift, false}, Screen{SceneID::Shop, false}}) {
+    for (Screen screen : {Screen{SceneID::GlobalUI, false}, Screen{SceneID::Home, false},
+                          Screen{SceneID::Settings, true}, Screen{SceneID::Rate, true},
+                          Screen{SceneID::Exit, true}, Screen{SceneID::Result, false},
+                          Screen{SceneID::BoxCollection, false}, Screen{SceneID::Gift, false},
+                          Screen{SceneID::Shop, false}, Screen{SceneID::ChestRoom, false}}) {
         SCOPED_TRACE(Tavi::SceneNames::GetSceneName(screen.id));
         Engine::LogCapture log;
         Tavi::SceneBase* opened = Open<Tavi::SceneBase>(screen.id, screen.popup);
@@ -360,6 +363,81 @@ TEST_F(AuthoredScreensTest, TheGiftOpensForAWatchedVideoAndPaysOneOfThreeAmounts
 
 TEST_F(AuthoredScreensTest, ASkippedVideoLeavesTheGiftClosedAndNextStillLeavesOnce) {
     RunGift(0.3, false);
+}
+
+TEST_F(AuthoredScreensTest, TheChestRoomOpensItsChestsToTapsAndLeavesByItsButtons) {
+    Tavi::Profile& profile = *Tavi::Profile::Instance();
+    profile.SetLevel(16);
+    profile.SetKeyAmount(3);
+    profile.SetCoinAmount(0);
+    auto* room = Open<Tavi::UIChestRoom>(SceneID::ChestRoom);
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->chestArray.size(), 9u);
+    ASSERT_EQ(room->keyArray.size(), 3u);
+    EXPECT_EQ(room->rewardItem, Tavi::RewardItem(150, ""));
+    EXPECT_EQ(room->cointext->GetText(), "150");
+    EXPECT_TRUE(room->keyGroup->ActiveInHierarchy());
+    Seconds(1.2f);
+    KeepScreenshot("chest-room");
+
+    // Three taps on chests open three of them, as many as the keys allow.
+    for (int i : {0, 4, 8}) {
+        const auto* rect =
+            dynamic_cast<const Engine::RectTransform*>(&room->chestArray[i]->GetTransform());
+        Tap(rect->ScreenRect().Center());
+        Seconds(0.3f);
+        EXPECT_TRUE(room->chestArray[i]->Opened()) << i;
+    }
+    EXPECT_EQ(profile.KeyAmount(), 0);
+    EXPECT_GE(profile.CoinAmount(), 30);
+    EXPECT_LE(profile.CoinAmount(), 150);
+    Seconds(0.5f);
+    EXPECT_TRUE(room->watchAdsGroup->ActiveInHierarchy());
+    KeepScreenshot("chest-room-video");
+
+    // As after a watched video: the special chest holds the best prize and glows.
+    room->keyAmount = Tavi::UIChestRoom::ROOM_KEYS;
+    room->special1ads = true;
+    room->openCountToSpecial1 = 4;
+    room->Refresh();
+    Tap(CentreOf(*room, "UI/Chests/Chest1"));
+    Seconds(0.8f);
+    EXPECT_EQ(room->chestArray[1]->Item(), Tavi::RewardItem(150, ""));
+    EXPECT_TRUE(room->chestArray[1]->bestGroup->ActiveInHierarchy());
+    KeepScreenshot("chest-room-best");
+
+    // The way out without a video, offered once the keys are spent.
+    room->keyAmount = 0;
+    room->Refresh();
+    Engine::SceneObject* decline =
+        Tavi::ChestRoomBot::ButtonCalling(*room->watchAdsGroup, *room, "Close");
+    ASSERT_NE(decline, nullptr);
+    EXPECT_NE(Tavi::ChestRoomBot::ButtonCalling(*room->watchAdsGroup, *room, "GetKey"), nullptr);
+    Tap(dynamic_cast<Engine::RectTransform&>(decline->GetTransform()).ScreenRect().Center());
+    EXPECT_TRUE(room->Closing());
+}
+
+TEST_F(AuthoredScreensTest, AfterTheNinthChestTheChestRoomShowsOnlyItsCloseButton) {
+    Tavi::Profile::Instance()->SetKeyAmount(3);
+    auto* room = Open<Tavi::UIChestRoom>(SceneID::ChestRoom);
+    ASSERT_NE(room, nullptr);
+    for (int i = 0; i < 9; ++i) {
+        if (room->keyAmount == 0) {
+            room->keyAmount = Tavi::UIChestRoom::ROOM_KEYS;
+            room->Refresh();
+        }
+        room->chestArray[i]->Open();
+    }
+    Seconds(1.0f);
+    EXPECT_TRUE(room->closeGroup->ActiveInHierarchy());
+    EXPECT_FALSE(room->keyGroup->ActiveInHierarchy());
+    EXPECT_FALSE(room->watchAdsGroup->ActiveInHierarchy());
+    KeepScreenshot("chest-room-done");
+    Engine::SceneObject* close =
+        Tavi::ChestRoomBot::ButtonCalling(*room->closeGroup, *room, "Close");
+    ASSERT_NE(close, nullptr);
+    Tap(dynamic_cast<Engine::RectTransform&>(close->GetTransform()).ScreenRect().Center());
+    EXPECT_TRUE(room->Closing());
 }
 
 }  // namespace
