@@ -101,9 +101,9 @@ def chest(index, x, y):
         "coinText": ref(coins, "Engine.Text"), "skinImage": ref(skin, "Engine.Image"),
         "OpenedGO": opened, "DefaultGO": closed, "particle": ref(burst, "Engine.ParticleSystem"),
         "cam": ref(CAMERA, "Engine.Camera"), "bestGroup": best}}
-    coin_label = ui("Coins", [0.5, 0.5], [30, 6], [150, 92],
-                    text("50", 58, "#FFFFFF"),
-                    [ui("Coin", [0.5, 0.5], [-104, 0], [72, 72], [image("Sprites/UI/coin")])],
+    coin_label = ui("Coins", [0.5, 0.5], [26, -50], [140, 70],
+                    text("50", 54, "#FFFFFF"),
+                    [ui("Coin", [0.5, 0.5], [-92, 0], [62, 62], [image("Sprites/UI/coin")])],
                     oid=coins)
     node = ui("Chest%d" % index, [0.5, 0.5], [x, y], CHEST_SIZE,
               [image("Sprites/UI/circle", "#00000000", raycast=True),
@@ -113,9 +113,7 @@ def chest(index, x, y):
                ui("Closed", [0.5, 0.5], [0, 0], CHEST_SIZE, [image("Sprites/UI/chest_closed")],
                   oid=closed),
                ui("Opened", [0.5, 0.5], [0, 0], CHEST_SIZE, [image("Sprites/UI/chest_open")],
-                  [ui("Pill", [0.5, 0.5], [0, 6], [250, 92],
-                      [image("Sprites/UI/button", "#7A3B5CE0")]),
-                   coin_label,
+                  [coin_label,
                    ui("Skin", [0.5, 0.5], [0, 60], [190, 190], [image("Sprites/UI/bag")],
                       oid=skin, active=False)],
                   oid=opened, active=False)],
