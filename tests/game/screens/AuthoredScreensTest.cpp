@@ -418,9 +418,16 @@ TEST_F(AuthoredScreensTest, TheChestRoomOpensItsChestsToTapsAndLeavesByItsButton
 }
 
 TEST_F(AuthoredScreensTest, AfterTheNinthChestTheChestRoomShowsOnlyItsCloseButton) {
-    Tavi::Profile::Instance()->SetKeyAmount(3);
+    Tavi::Profile& profile = *Tavi::Profile::Instance();
+    profile.SetKeyAmount(3);
+    profile.SetLevel(10);
     auto* room = Open<Tavi::UIChestRoom>(SceneID::ChestRoom);
     ASSERT_NE(room, nullptr);
+    // Level 10 offers a character the player does not own yet.
+    ASSERT_TRUE(room->randomSkin);
+    EXPECT_TRUE(room->bestSkin->GetSceneObject().ActiveInHierarchy());
+    EXPECT_FALSE(room->bestCoin->ActiveInHierarchy());
+    KeepScreenshot("chest-room-character");
     for (int i = 0; i < 9; ++i) {
         if (room->keyAmount == 0) {
             room->keyAmount = Tavi::UIChestRoom::ROOM_KEYS;
@@ -432,6 +439,8 @@ TEST_F(AuthoredScreensTest, AfterTheNinthChestTheChestRoomShowsOnlyItsCloseButto
     EXPECT_TRUE(room->closeGroup->ActiveInHierarchy());
     EXPECT_FALSE(room->keyGroup->ActiveInHierarchy());
     EXPECT_FALSE(room->watchAdsGroup->ActiveInHierarchy());
+    EXPECT_TRUE(profile.CharacterSkinOwned(room->rewardItem.skinId));
+    EXPECT_EQ(profile.CharacterSkinName(), room->rewardItem.skinId);
     KeepScreenshot("chest-room-done");
     Engine::SceneObject* close =
         Tavi::ChestRoomBot::ButtonCalling(*room->closeGroup, *room, "Close");
