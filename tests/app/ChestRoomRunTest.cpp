@@ -105,7 +105,8 @@ TEST(ChestRoomRun, ThreeKeysOpenTheChestRoomAfterTheNextWinWhichSpendsThemAndPay
     const Outcome& plain = runs[1];
     EXPECT_EQ(chests.record.level, 10);
     EXPECT_EQ(Count(chests.events, "chest_room_start"), 1);
-    EXPECT_EQ(Count(plain.events, "chest_room_start"), 0) << "without three keys the next level follows";
+    EXPECT_EQ(Count(plain.events, "chest_room_start"), 0)
+        << "without three keys the next level follows";
     EXPECT_EQ(chests.record.keyAmount, 0);
     // Three chests without a video: 10 to 50 coins each, never the best prize.
     const int paid = chests.record.nCoins - plain.record.nCoins;
