@@ -181,6 +181,20 @@ TEST_F(SceneManagerTest, CloseRequestedInTheSameFrameWaitsForTheInAnimation) {
     EXPECT_EQ(home->GetTransform().Parent(), manager->PoolNode());
 }
 
+TEST_F(SceneManagerTest, AnOpenIsKnownWhileItRunsAndWhileItWaits) {
+    recipes["Home"].instant = false;
+    manager->OpenScene(SceneID::Home);
+    manager->OpenScene(SceneID::Shop);
+    Frames();
+    EXPECT_TRUE(manager->IsOpening(SceneID::Home)) << "running, waiting for its animation";
+    EXPECT_TRUE(manager->IsOpening(SceneID::Shop)) << "queued behind it";
+    EXPECT_FALSE(manager->IsOpening(SceneID::Result));
+    manager->OnSceneAnimatedIn(manager->GetLoadedScene(SceneID::Home));
+    Frames(20);
+    EXPECT_FALSE(manager->IsOpening(SceneID::Home));
+    EXPECT_FALSE(manager->IsOpening(SceneID::Shop)) << "shown by now";
+}
+
 TEST_F(SceneManagerTest, PooledScreenIsReusedWithNewDataAndOthersAreRebuilt) {
     manager->OpenScene(SceneID::Home, std::string("a"));
     manager->CloseScene(SceneID::Home);
