@@ -114,7 +114,7 @@ def chest(index, x, y):
                   oid=closed),
                ui("Opened", [0.5, 0.5], [0, 0], CHEST_SIZE, [image("Sprites/UI/chest_open")],
                   [coin_label,
-                   ui("Skin", [0.5, 0.5], [0, 60], [190, 190], [image("Sprites/UI/bag")],
+                   ui("Skin", [0.5, 0.5], [0, 30], [210, 210], [image("Sprites/UI/bag")],
                       oid=skin, active=False)],
                   oid=opened, active=False)],
               oid=root)
