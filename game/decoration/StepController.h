@@ -13,8 +13,9 @@
 #include "engine/core/Math.h"
 
 namespace Engine {
+class SceneObject;
 class Transform;
-}
+}  // namespace Engine
 
 namespace Tavi {
 
@@ -46,6 +47,8 @@ public:
     virtual void ShowAutoOptions(const std::vector<OptionPicture*>& /*sets*/) {}
     /// Buttons that select one set to pour freely, each showing its picture.
     virtual void ShowManualOptions(const std::vector<OptionPicture*>& /*sets*/) {}
+    /// Run once the option pictures are on their buttons; an empty function clears it.
+    virtual void SetSetupTutorial(std::function<void()> /*setup*/) {}
     virtual void SetCurrentTutorial(int /*index*/) {}
     virtual void SetupTutorial(bool /*doubleHand*/) {}
     virtual void ActiveTutorial() {}
@@ -58,6 +61,10 @@ public:
     virtual bool CharacterReady() const { return true; }
     /// The colour of the pastry bag the controller holds; none without one.
     virtual std::optional<Engine::Color> HeldColor() const { return std::nullopt; }
+    /// The aiming ring and the bottle that free pouring hangs on a sprinkle set's head; null
+    /// without a controller.
+    virtual Engine::SceneObject* Pointer() const { return nullptr; }
+    virtual Engine::SceneObject* Bottle() const { return nullptr; }
     /// Where a finished tool returns to; null without a controller.
     virtual Engine::Transform* Home() const { return nullptr; }
 

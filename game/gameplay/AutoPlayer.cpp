@@ -24,6 +24,7 @@
 #include "game/tools/fill/FillManual.h"
 #include "game/tools/piping/StrokeAuto.h"
 #include "game/tools/sprinkles/SprinkleAuto.h"
+#include "game/tools/sprinkles/SprinkleManual.h"
 
 namespace Tavi {
 
@@ -98,6 +99,12 @@ void AutoPlayer::Drive(Gameplay& gameplay) {
         LiftAll();
         if (!painting->Finished())
             PlayFill(gameplay, *painting);
+        return;
+    }
+    if (auto* pouring = dynamic_cast<SprinkleManual*>(gameplay.CurrentStep())) {
+        LiftAll();
+        if (!pouring->Finished())
+            pourBot.Play(gameplay, *pouring, mode, POUR_FINGER, TAP_FINGER - 1);
         return;
     }
     const DecorationStep* current = gameplay.CurrentStep();

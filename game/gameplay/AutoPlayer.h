@@ -1,8 +1,10 @@
 #pragma once
-// A bot that plays the piping steps through the real input path: it presses and releases
-// the on-screen colour buttons with injected touches, as a player's fingers would. "perfect"
-// holds the colours the section under the cursor expects and changes them at the section
-// boundaries; "random" holds random buttons for random spells. After a win the result
+// A bot that plays the decoration steps through the real input path: it presses and releases
+// the on-screen buttons and drags on the cake with injected touches, as a player's fingers
+// would. "perfect" holds the colours the section under the cursor expects and changes them at
+// the section boundaries, paints the whole fill shape and pours each expected sprinkle kind
+// along its sections; "random" holds random buttons for random spells, paints or pours part
+// of the design in a random choice. After a win the result
 // screen's bot moves on; without a result screen this bot reloads the level itself, and ends
 // the run after the number of levels asked for. While a popup is up it keeps its fingers off:
 // answering popups is the screens bot's.
@@ -16,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/framework/Autoplay.h"
+#include "game/gameplay/PourBot.h"
 
 namespace Engine {
 class Transform;
@@ -26,6 +29,7 @@ namespace Tavi {
 class FillManual;
 class Gameplay;
 class SprinkleAuto;
+class SprinkleManual;
 class StrokeAuto;
 
 class AutoPlayer : public Engine::Behaviour {
@@ -33,6 +37,8 @@ public:
     /// Touch ids of the bot's fingers: one per option button.
     static constexpr int FINGER_BASE = 100;
     static constexpr int TAP_FINGER = 99;
+    /// The finger that pours sprinkles from the bottle.
+    static constexpr int POUR_FINGER = 96;
     /// The finger held on the screen while a cake box's lid is piped.
     static constexpr int LID_FINGER = 97;
     /// Frames between two taps on the box's upgrade panel.
@@ -113,6 +119,7 @@ private:
         Engine::Vector2 along{0};
         Engine::Vector2 screen{0};
     } fill;
+    PourBot pourBot;
     /// The option group the held fingers pressed; buttons of another group were never held.
     int heldGroup = -1;
     std::vector<int> liftNextFrame;

@@ -48,6 +48,7 @@
 #include "game/gameplay/LevelHistory.h"
 #include "game/gameplay/PauseState.h"
 #include "game/gameplay/PlayState.h"
+#include "game/gameplay/Pointer.h"
 #include "game/gameplay/Tutorial.h"
 #include "game/gameplay/WinState.h"
 #include "game/render/Cake.h"
@@ -56,6 +57,7 @@
 #include "game/screens/UIGlobal.h"
 #include "game/services/Ads.h"
 #include "game/tools/piping/PastryBag.h"
+#include "game/tools/sprinkles/Bottle.h"
 #include "game/tools/sprinkles/SprinkleObject.h"
 
 namespace Tavi {

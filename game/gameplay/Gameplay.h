@@ -44,6 +44,7 @@ namespace Tavi {
 class OptionPicture;
 
 class BoxState;
+class Bottle;
 class CakeBox;
 class CameraController;
 class DecorationStep;
@@ -53,6 +54,7 @@ class Level;
 class PastryBag;
 class PauseState;
 class PlayState;
+class Pointer;
 class Tutorial;
 class WinState;
 
@@ -152,6 +154,9 @@ public:
     Engine::Light* Light() const { return light.Get(); }
     Engine::Vector3 LightRotation() const { return lightRotation; }
     Tavi::PastryBag* PastryBag() const { return pastryBag.Get(); }
+    /// The aiming ring and the bottle of free sprinkle pouring.
+    Tavi::Pointer* Pointer() const { return pointer.Get(); }
+    Tavi::Bottle* Bottle() const { return bottle.Get(); }
     Tavi::KeyGroup* KeyGroup() const { return keyGroup.Get(); }
     Tavi::Level* Level() const { return level.Get(); }
     void SetLevel(Tavi::Level* value);
@@ -245,8 +250,8 @@ private:
     Engine::Ref<Engine::Button> completeButton;
     Engine::Ref<Engine::Text> completeButtonText;
     Engine::Ref<Engine::SceneObject> optionHub;
-    Engine::Ref<Engine::SceneObject> pointer;
-    Engine::Ref<Engine::SceneObject> bottle;
+    Engine::Ref<Tavi::Pointer> pointer;
+    Engine::Ref<Tavi::Bottle> bottle;
 
     // Run-time state.
     Engine::Ref<Tavi::Level> level;

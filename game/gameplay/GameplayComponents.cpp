@@ -13,6 +13,7 @@
 #include "game/gameplay/KeyLink.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelHistory.h"
+#include "game/gameplay/Pointer.h"
 #include "game/gameplay/StepControllerLink.h"
 #include "game/gameplay/Tutorial.h"
 #include "game/geometry/BezierPath.h"
@@ -53,6 +54,7 @@ void RegisterGameplayComponents() {
     registry.Register<GameplayScene>();
     registry.Register<Level>();
     registry.Register<CameraController>();
+    registry.Register<Pointer>();
     registry.Register<Tutorial>();
     registry.Register<KeyGroup>();
     registry.Register<Key>();

@@ -7,7 +7,9 @@
 #include "engine/render/Camera.h"
 #include "game/framework/WorldPort.h"
 #include "game/gameplay/Gameplay.h"
+#include "game/gameplay/Pointer.h"
 #include "game/tools/piping/PastryBag.h"
+#include "game/tools/sprinkles/Bottle.h"
 
 namespace Tavi {
 
@@ -81,6 +83,11 @@ void StepControllerLink::ShowManualOptions(const std::vector<OptionPicture*>& se
         gameplay->ShowManualOptions(sets);
 }
 
+void StepControllerLink::SetSetupTutorial(std::function<void()> setup) {
+    if (Gameplay* gameplay = Gameplay::Instance())
+        gameplay->Hooks().setupTutorial = std::move(setup);
+}
+
 void StepControllerLink::SetCurrentTutorial(int index) {
     if (Gameplay* gameplay = Gameplay::Instance())
         gameplay->SetCurrentTutorial(index);
@@ -121,6 +128,18 @@ std::optional<Engine::Color> StepControllerLink::HeldColor() const {
     const Gameplay* gameplay = Gameplay::Instance();
     const PastryBag* held = gameplay ? gameplay->PastryBag() : nullptr;
     return held ? std::optional(held->Color()) : std::nullopt;
+}
+
+Engine::SceneObject* StepControllerLink::Pointer() const {
+    const Gameplay* gameplay = Gameplay::Instance();
+    Tavi::Pointer* pointer = gameplay ? gameplay->Pointer() : nullptr;
+    return pointer ? &pointer->GetSceneObject() : nullptr;
+}
+
+Engine::SceneObject* StepControllerLink::Bottle() const {
+    const Gameplay* gameplay = Gameplay::Instance();
+    Tavi::Bottle* bottle = gameplay ? gameplay->Bottle() : nullptr;
+    return bottle ? &bottle->GetSceneObject() : nullptr;
 }
 
 Engine::Transform* StepControllerLink::Home() const {

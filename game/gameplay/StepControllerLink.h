@@ -22,6 +22,7 @@ public:
                                           float maxDistance) const override;
     void ShowAutoOptions(const std::vector<OptionPicture*>& sets) override;
     void ShowManualOptions(const std::vector<OptionPicture*>& sets) override;
+    void SetSetupTutorial(std::function<void()> setup) override;
     void SetCurrentTutorial(int index) override;
     void SetupTutorial(bool doubleHand) override;
     void ActiveTutorial() override;
@@ -30,6 +31,8 @@ public:
     void HideCharacterProgress() override;
     bool CharacterReady() const override;
     std::optional<Engine::Color> HeldColor() const override;
+    Engine::SceneObject* Pointer() const override;
+    Engine::SceneObject* Bottle() const override;
     Engine::Transform* Home() const override;
     void BagBegin(Engine::Transform& parent, const Engine::Vector2& position,
                   const Engine::Color& color, float radius, bool effect) override;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the sprinkle content: piece meshes, the piece material, the option-picture layouts
-and the sprinkle levels (built on the cake of an existing level). Run from the repository root:
+"""Writes the sprinkle content: piece meshes, the bottle, the piece material, the option-picture
+layouts and the sprinkle levels (built on the cake of an existing level, or on a fill level).
+Run from the repository root:
 
     python3 tools/sprinkles/make_content.py
 """
@@ -28,20 +29,61 @@ def write(path, data, header=None):
 
 class Mesh:
     def __init__(self):
-        self.v, self.n, self.uv, self.t = [], [], [], []
+        self.v, self.n, self.uv, self.t, self.c = [], [], [], [], []
 
-    def vertex(self, p, n, uv=(0, 0)):
+    def vertex(self, p, n, uv=(0, 0), colour=None):
         self.v.append([round(c, 5) for c in p])
         length = math.sqrt(sum(c * c for c in n)) or 1
         self.n.append([round(c / length, 5) for c in n])
         self.uv.append([round(c, 4) for c in uv])
+        if colour is not None:
+            self.c.append([round(c, 4) for c in colour])
         return len(self.v) - 1
 
     def tri(self, a, b, c):
         self.t += [a, b, c]
 
     def json(self):
-        return {"vertices": self.v, "normals": self.n, "uv": self.uv, "triangles": self.t}
+        mesh = {"vertices": self.v, "normals": self.n, "uv": self.uv, "triangles": self.t}
+        if self.c:
+            mesh["colors"] = self.c
+        return mesh
+
+
+def lathe(profile, segments=24):
+    """Turns a profile of (radius, y, rgba) rows, bottom to top, about the y axis; a row of
+    radius 0 closes the shape there."""
+    m = Mesh()
+    for r, (radius, y, colour) in enumerate(profile):
+        # The slope of the profile at this row gives the normal's tilt.
+        below = profile[max(r - 1, 0)]
+        above = profile[min(r + 1, len(profile) - 1)]
+        dr, dy = above[0] - below[0], above[1] - below[1]
+        for j in range(segments + 1):
+            th = 2 * math.pi * j / segments
+            x, z = math.cos(th), math.sin(th)
+            m.vertex((x * radius, y, z * radius), (x * dy, -dr, z * dy), (j / segments, r / (len(profile) - 1)),
+                     colour)
+    for r in range(len(profile) - 1):
+        for j in range(segments):
+            a = r * (segments + 1) + j
+            b = a + segments + 1
+            m.tri(a, b, a + 1)
+            m.tri(a + 1, b, b + 1)
+    return m
+
+
+GLASS = (0.86, 0.95, 1.0, 0.32)
+CAP = (1.0, 0.55, 0.72, 1.0)
+
+
+def bottle():
+    """A glass shaker standing on y: a wide body around the filling's box, a short neck and a
+    pink cap; the body is clear, so the filling shows."""
+    rows = [(0.0, -0.5, GLASS), (0.36, -0.5, GLASS), (0.44, -0.44, GLASS), (0.44, 0.36, GLASS),
+            (0.36, 0.5, GLASS), (0.17, 0.6, GLASS), (0.16, 0.68, GLASS),
+            (0.2, 0.68, CAP), (0.21, 0.8, CAP), (0.17, 0.86, CAP), (0.0, 0.86, CAP)]
+    return lathe(rows)
 
 
 def ellipsoid(rx, ry, rz, rings=8, segments=12):
@@ -287,6 +329,31 @@ def auto_step(name, points, sections, kinds, ids, physics=False):
                     + [s for s, _ in sets]}
 
 
+def manual_step(name, paths, kinds, ids, physics=False):
+    """A free pouring step; `paths` is a list of (points, sections) for the expected design."""
+    step_id = ids()
+    path_ids = [ids() for _ in paths]
+    sets = [sprinkle_set(k, ids) for k in kinds]
+    return {
+        "name": name, "id": step_id, "layer": 10,
+        "components": [{"type": "Tavi.SprinkleManual", "fields": {
+            "paths": [{"path": {"object": pid, "component": "Tavi.BezierPath"},
+                       "sections": [{"weight": w, "options": o} for w, o in sections]}
+                      for pid, (_, sections) in zip(path_ids, paths)],
+            "options": [{"object": sid, "component": "Tavi.Sprinkles"} for _, sid in sets],
+            "physicsEnabled": physics}}],
+        "children": [{"name": "Path %d" % k, "id": pid, "layer": 10,
+                      "components": [{"type": "Tavi.BezierPath", "fields": guide(points)}]}
+                     for k, (pid, (points, _)) in enumerate(zip(path_ids, paths))]
+                    + [s for s, _ in sets]}
+
+
+def arc(r, start_degrees, end_degrees, steps=32):
+    a0, a1 = math.radians(start_degrees), math.radians(end_degrees)
+    return [(r * math.sin(a0 + (a1 - a0) * k / steps), r * math.cos(a0 + (a1 - a0) * k / steps))
+            for k in range(steps + 1)]
+
+
 def load_level(name):
     text = open(os.path.join(ASSETS, "Levels", name + ".json")).read()
     return json.loads(re.sub(r"^//.*\n", "", text))
@@ -337,14 +404,47 @@ LEVELS = [
 ]
 
 
+# Levels of free pouring, and one of pouring along a guide after a fill; appended after the
+# levels above. name, base level, background, top steps, side steps, keep the base's steps
+MORE_LEVELS = [
+    ("ConfettiScatter", "BerryBorder", "#FFE9F0",
+     lambda ids: [manual_step("Free confetti", [(circle(0.9), [(1, [0]), (1, [1])])],
+                              ["Strand", "Dot", "Star"], ids)],
+     lambda ids: [], False),
+    ("SideShower", "BerryBorder", "#E6F4EA",
+     lambda ids: [],
+     lambda ids: [manual_step("Side shower", [(wave(-1.4, 1.4, 0.15, 2, 48, 0.05), [(1, [2]), (1, [0])])],
+                              ["Pearl", "Flake", "Heart"], ids)],
+     False),
+    ("PipedPearls", "BerryBorder", "#EFE8FF",
+     lambda ids: [manual_step("Pearl centre", [(circle(0.45, 1.0, 40), [(1, [1])]),
+                                               ([(-0.2, -0.0), (0.2, 0.0)], [(1, [0])])],
+                              ["Dot", "Pearl", "Drop"], ids, physics=True)],
+     lambda ids: [], True),
+    ("HeartConfetti", "HeartFill", "#FFF0E0",
+     lambda ids: [manual_step("Heart frame", [(arc(1.12, -150, 150, 48), [(1, [0]), (1, [2]), (1, [0])])],
+                              ["Heart", "Strand", "Star"], ids)],
+     lambda ids: [], True),
+    ("MoonDust", "FullMoon", "#E8ECFA",
+     lambda ids: [auto_step("Moon rim", circle(1.15, 1.0, 64), [(1, [1]), (1, [0])], ["Star", "Flake", "Pearl"], ids)],
+     lambda ids: [], True),
+]
+
+
 def main():
     for kind, (mesh, *_rest) in KINDS.items():
         write("Meshes/Sprinkles/%s.mesh.json" % kind, mesh())
+    write("Meshes/Sprinkles/Bottle.mesh.json", bottle().json())
     write("Materials/Sprinkle.mat.json", {"shader": "Lit", "colors": [{"name": "_Color", "value": "#FFFFFF"}]})
     write_presets()
     for name, colour, top, side, keep in LEVELS:
         ids = Ids(5000)
         base = "BerryBorder"
+        level = level_from(base, name, colour, top(ids), side(ids), keep)
+        write("Levels/%s.json" % name, level,
+              "Level %s: made by tools/sprinkles/make_content.py on the cake of %s." % (name, base))
+    for name, base, colour, top, side, keep in MORE_LEVELS:
+        ids = Ids(5000)
         level = level_from(base, name, colour, top(ids), side(ids), keep)
         write("Levels/%s.json" % name, level,
               "Level %s: made by tools/sprinkles/make_content.py on the cake of %s." % (name, base))

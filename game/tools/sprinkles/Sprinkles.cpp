@@ -10,6 +10,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -26,6 +28,8 @@
 #include "game/geometry/Polyline.h"
 #include "game/render/Cake.h"
 #include "game/render/CakeSurface.h"
+#include "game/tools/sprinkles/Bottle.h"
+#include "game/tools/sprinkles/SprinkleCharacterPart.h"
 #include "game/tools/sprinkles/SprinkleObject.h"
 
 namespace Tavi {
@@ -48,6 +52,32 @@ constexpr float PREVIEW_DISTANCE = 2;
 Engine::Vector3 Bend(float x, float y, float r) {
     const float a = x / r * 0.5f;
     return {std::cos(a) * x, y, std::sin(a) * x};
+}
+
+/// The ring sits just in front of the surface below the head.
+const Engine::Vector3 POINTER_OFFSET{0, 0, -0.15f};
+/// A bottle narrower than this many pieces gets a few shrunken ones; one this many pieces
+/// long along its longest side gets a full load.
+constexpr float NARROW_BOTTLE = 2;
+constexpr float LONG_BOTTLE = 4;
+constexpr int NARROW_COUNT = 6;
+constexpr int FULL_COUNT = 64;
+constexpr int TURN_FROM = -180;
+constexpr int TURN_TO = 180;
+
+float Largest(const Engine::Vector3& v) {
+    return std::max({v.x, v.y, v.z});
+}
+
+float Smallest(const Engine::Vector3& v) {
+    return std::min({v.x, v.y, v.z});
+}
+
+/// The size of the object's mesh, or of the first mesh below it; zero without one.
+Engine::Vector3 MeshSizeOf(const Engine::SceneObject& object) {
+    const auto* filter = object.GetComponentInChildren<Engine::MeshFilter>(true);
+    return filter && filter->SharedMesh() ? filter->SharedMesh()->Bounds().Size()
+                                          : Engine::Vector3(0);
 }
 
 /// Every transform of the tree, the root first.
@@ -356,6 +386,97 @@ void Sprinkles::UpdateCharacterPosition(Engine::Vector2 position) {
 
 Engine::Vector3 Sprinkles::CharacterWorldPosition() const {
     return character ? character->GetTransform().Position() : GetTransform().Position();
+}
+
+Engine::Vector3 Sprinkles::RandomSize() const {
+    return {Utils::RandomCurveValue(objectSizeX), Utils::RandomCurveValue(objectSizeY),
+            Utils::RandomCurveValue(objectSizeZ)};
+}
+
+Sprinkles::BottleFilling Sprinkles::FillingFor(const Engine::Vector3& piece,
+                                               const Engine::Vector3& bottle) {
+    const float m = Largest(piece);
+    if (!(m > 0))
+        return {0, 1};
+    if (Smallest(bottle) / m < NARROW_BOTTLE)
+        return {NARROW_COUNT, Smallest(bottle) / (NARROW_BOTTLE * m)};
+    if (Largest(bottle) / m > LONG_BOTTLE)
+        return {FULL_COUNT, 1};
+    const int across = static_cast<int>(bottle.x / m);
+    return {across * across * across, 1};
+}
+
+Engine::Vector3 Sprinkles::BottlePieceSize() const {
+    const SprinkleObject* first = objects.empty() ? nullptr : objects.front().Get();
+    if (!first)
+        return Engine::Vector3(0);
+    const Engine::SceneObject* model =
+        first->ObjInBottle() ? first->ObjInBottle() : &first->GetSceneObject();
+    return MeshSizeOf(*model) * RandomSize();
+}
+
+void Sprinkles::ShowPointer() {
+    Engine::SceneObject* object = StepController::Current().Pointer();
+    auto* pointer = object ? object->GetComponent<SprinkleCharacterPart>() : nullptr;
+    if (!pointer || !character)
+        return;
+    Engine::Transform& transform = object->GetTransform();
+    transform.SetParent(&character->GetTransform(), false);
+    transform.SetLocalPosition(POINTER_OFFSET);
+    pointer->Appear();
+}
+
+void Sprinkles::ShowBottle() {
+    Engine::SceneObject* object = StepController::Current().Bottle();
+    auto* bottle = object ? object->GetComponent<Tavi::Bottle>() : nullptr;
+    if (!bottle || !vertical)
+        return;
+    Engine::Transform& transform = object->GetTransform();
+    transform.SetParent(&vertical->GetTransform(), false);
+    transform.SetLocalPosition(bottle->StartPosition());
+    transform.SetLocalScale(bottle->Scale());
+    transform.SetLocalEulerAngles(bottle->StartRotation());
+    // The last set's filling goes; the pieces are copies, never the set's templates.
+    const std::vector<Engine::Transform*> filling = transform.Children();
+    for (Engine::Transform* child : filling) {
+        child->SetParent(nullptr, false);
+        Engine::Destroy(&child->GetSceneObject());
+    }
+    const BottleFilling fill = FillingFor(BottlePieceSize(), bottle->MeshSize());
+    for (int i = 0; i < fill.count; ++i)
+        CreateSprinkleInBottle(fill.scale);
+    bottle->Appear();
+}
+
+Engine::SceneObject* Sprinkles::CreateSprinkleInBottle(float scale) {
+    Engine::SceneObject* object = StepController::Current().Bottle();
+    const auto* bottle = object ? object->GetComponent<Tavi::Bottle>() : nullptr;
+    SprinkleObject* original = PickTemplate();
+    if (!bottle || !original)
+        return nullptr;
+    Engine::SceneObject* model =
+        original->ObjInBottle() ? original->ObjInBottle() : &original->GetSceneObject();
+    Engine::SceneObject* piece = Engine::Instantiate(model, &object->GetTransform(), false);
+    if (!piece)
+        return nullptr;
+    for (Engine::Rigidbody* body : piece->GetComponentsInChildren<Engine::Rigidbody>(true))
+        body->SetIsKinematic(true);
+    for (Engine::Collider* collider : piece->GetComponentsInChildren<Engine::Collider>(true))
+        collider->SetEnabled(false);
+    piece->SetActive(true);
+    Engine::Transform& transform = piece->GetTransform();
+    const Engine::Vector3 size = RandomSize();
+    transform.SetLocalScale(size * scale);
+    const float c = Largest(size) * Largest(MeshSizeOf(*piece)) * 0.5f;
+    const auto within = [c](float range) { return Engine::Random::Range(c - range, range - c); };
+    transform.SetLocalPosition(
+        {within(bottle->RangeX()), within(bottle->RangeY()), within(bottle->RangeZ())});
+    transform.SetLocalEulerAngles({static_cast<float>(Engine::Random::Range(TURN_FROM, TURN_TO)),
+                                   static_cast<float>(Engine::Random::Range(TURN_FROM, TURN_TO)),
+                                   static_cast<float>(Engine::Random::Range(TURN_FROM, TURN_TO))});
+    if (auto* renderer = piece->GetComponentInChildren<Engine::MeshRenderer>(true))
+        renderer->Material()->SetColor(color.Evaluate(Engine::Random::Value()));
+    return piece;
 }
 
 Engine::SceneObject* Sprinkles::MakePreview(Engine::Camera& camera) {

@@ -27,6 +27,7 @@ class Transform;
 
 namespace Tavi {
 
+class Bottle;
 class CakeSurface;
 class Polyline;
 class SprinkleCharacterPart;
@@ -107,6 +108,21 @@ public:
     void UpdateCharacterPosition(Engine::Vector2 position);
     Engine::Vector3 CharacterWorldPosition() const;
 
+    /// How many pieces fill a bottle of mesh size `bottle` and at what scale, when one piece
+    /// measures `piece`.
+    struct BottleFilling {
+        int count = 0;
+        float scale = 1;
+    };
+    static BottleFilling FillingFor(const Engine::Vector3& piece, const Engine::Vector3& bottle);
+    /// Hangs the controller's aiming ring on this set's head and shows it.
+    void ShowPointer();
+    /// Hangs the controller's bottle on this set's head, filled with this set's pieces.
+    void ShowBottle();
+    /// One piece of filling in the controller's bottle, `scale` times its random size; null
+    /// without a bottle or a template.
+    Engine::SceneObject* CreateSprinkleInBottle(float scale);
+
     /// Arranges a few pieces in the set's picture layout in front of `camera` and fits the
     /// camera's orthographic size around them.
     Engine::SceneObject* MakePreview(Engine::Camera& camera) override;
@@ -129,6 +145,9 @@ public:
 private:
     float SurfaceRadius() const;
     SprinkleObject* PickTemplate() const;
+    Engine::Vector3 RandomSize() const;
+    /// The size of one piece as the bottle shows it: its bottle model, or the piece itself.
+    Engine::Vector3 BottlePieceSize() const;
     void SetFalling();
     /// The surface's cake, where the edge probe of physical pieces looks away from.
     Engine::Vector3 CakePosition() const;

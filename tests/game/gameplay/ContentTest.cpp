@@ -26,6 +26,8 @@
 #include "game/tools/fill/FillManual.h"
 #include "game/tools/piping/StrokeAuto.h"
 #include "game/tools/sprinkles/SprinkleAuto.h"
+#include "game/tools/sprinkles/SprinkleManual.h"
+#include "game/tools/sprinkles/SprinkleObject.h"
 #include "tests/game/gameplay/GameContent.h"
 #include "tests/support/TempFolder.h"
 
@@ -78,6 +80,8 @@ TEST_F(ContentTest, EveryListedLevelLoadsAndKeepsTheContract) {
 
 TEST_F(ContentTest, TheShippedLevelsArePipingFillAndSprinkleLevelsThatBuildAndPreview) {
     int fills = 0;
+    int pours = 0;
+    int roundPours = 0;
     for (const std::string& name : AssetManager::LoadCsv(AssetManager::LEVEL_LIST)) {
         Level* level = Build(name);
         ASSERT_NE(level, nullptr) << name;
@@ -88,7 +92,8 @@ TEST_F(ContentTest, TheShippedLevelsArePipingFillAndSprinkleLevelsThatBuildAndPr
                 ++steps;
                 const auto* fill = dynamic_cast<FillManual*>(step.Get());
                 EXPECT_TRUE(fill || dynamic_cast<StrokeAuto*>(step.Get()) ||
-                            dynamic_cast<SprinkleAuto*>(step.Get()))
+                            dynamic_cast<SprinkleAuto*>(step.Get()) ||
+                            dynamic_cast<SprinkleManual*>(step.Get()))
                     << name << ": " << step->GetSceneObject().Name();
                 if (fill) {
                     ++fills;
@@ -102,6 +107,15 @@ TEST_F(ContentTest, TheShippedLevelsArePipingFillAndSprinkleLevelsThatBuildAndPr
                               1000)
                         << name;
                 }
+                if (dynamic_cast<SprinkleManual*>(step.Get())) {
+                    ++pours;
+                    roundPours += surface->Radius() > 0 ? 1 : 0;
+                    // The design is strewn onto the cake for the target photograph.
+                    ASSERT_NE(step->Display(), nullptr) << name;
+                    EXPECT_FALSE(
+                        step->Display()->GetComponentsInChildren<SprinkleObject>(true).empty())
+                        << name;
+                }
                 EXPECT_NE(step->Display(), nullptr) << name << " shows its design";
             }
         }
@@ -109,6 +123,8 @@ TEST_F(ContentTest, TheShippedLevelsArePipingFillAndSprinkleLevelsThatBuildAndPr
         Engine::DestroyImmediate(&level->GetSceneObject());
     }
     EXPECT_GE(fills, 6);
+    EXPECT_GE(pours, 4);
+    EXPECT_GE(roundPours, 1);
 }
 
 TEST_F(ContentTest, TheKeyRulePlacesAKeyOnLevelsFourSixAndNine) {
