@@ -467,7 +467,7 @@ Engine::SceneObject* Sprinkles::CreateSprinkleInBottle(float scale) {
     Engine::Transform& transform = piece->GetTransform();
     const Engine::Vector3 size = RandomSize();
     transform.SetLocalScale(size * scale);
-    const float c = Largest(size) * Largest(MeshSizeOf(*piece)) * 0.5f;
+    const float c = Largest(size) * Largest(MeshSizeOf(*model)) * 0.5f;
     const auto within = [c](float range) { return Engine::Random::Range(c - range, range - c); };
     transform.SetLocalPosition(
         {within(bottle->RangeX()), within(bottle->RangeY()), within(bottle->RangeZ())});

@@ -101,10 +101,10 @@ TEST_F(ContentTest, TheShippedLevelsArePipingFillAndSprinkleLevelsThatBuildAndPr
                     EXPECT_NE(fill->drawTexture, nullptr) << name;
                     const FillColorSurface* relief = fill->fillSurface.Get();
                     ASSERT_NE(relief, nullptr) << name;
-                    EXPECT_GT(std::count_if(relief->TargetHeights().begin(),
-                                            relief->TargetHeights().end(),
-                                            [](float h) { return h > 0; }),
-                              1000)
+                    EXPECT_GT(
+                        std::count_if(relief->TargetHeights().begin(),
+                                      relief->TargetHeights().end(), [](float h) { return h > 0; }),
+                        1000)
                         << name;
                 }
                 if (dynamic_cast<SprinkleManual*>(step.Get())) {
