@@ -135,10 +135,9 @@ void AutoPlayer::PlaySprinkles(Gameplay& gameplay, const SprinkleAuto& step) {
 
 std::vector<int> AutoPlayer::PerfectChoice(const SprinkleAuto& step) const {
     // A change lifts the old kinds and presses the new ones a frame later, where the head
-    // stopped: choose by where it is, rounded to the nearer frame.
-    const float perFrame = Config::DrawSpeed() * Time::SmoothDeltaTime();
-    const float ahead = step.CurrentPosition().length + 0.5f * perFrame;
-    std::vector<int> wanted = step.GetOptions(ahead);
+    // stopped, and the new record is scored from there on: change only once the head is in
+    // the next section, or the first sample of the new record counts against the old one.
+    std::vector<int> wanted = step.GetOptions(step.CurrentPosition().length);
     wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
                                 [&](int k) { return k < 0 || k >= step.OptionCount(); }),
                  wanted.end());
