@@ -1,6 +1,7 @@
 // The icing relief's hot paths against their plain forms: one brush stamp of a stroke over
-// the shape, and one frame of settling on a relief that has settled and on one still moving,
-// at grids of 100 x 100 and 250 x 250 vertices.
+// the shape, and one frame of settling on a relief that has settled, on one where the last
+// stroke is settling and on one painted all over at once, at grids of 100 x 100 and
+// 250 x 250 vertices.
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
-#include "game/tools/fill/FillColorSurface.h"
 #include "game/decoration/BrushConfig.h"
+#include "game/tools/fill/FillColorSurface.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ public:
         for (const Vector2& p : Sweep())
             surface->DrawPoint(p);
     }
+    /// One pass of the finger along a middle row, as a player's last stroke.
+    void PaintStroke() {
+        for (int k = 0; k <= 80; ++k)
+            surface->DrawPoint({-1.6f + 3.2f * static_cast<float>(k) / 80, 0.1f});
+    }
     void SettleAll() {
         while (surface->MovingCount() > 0)
             surface->AnimationMesh();
@@ -99,18 +105,27 @@ void BM_DrawPoint(benchmark::State& state) {
     DrawPointBench<false>(state);
 }
 
-/// range(1): 1 for a relief that has settled, 0 for one just painted and still settling.
+/// What is still settling when the frames are timed.
+enum Relief_ { Settled = 0, LastStroke = 1, WholeShape = 2 };
+
+/// range(1) is a Relief_: the relief is painted again whenever it has settled.
 template <bool Literal>
 void AnimationMeshBench(benchmark::State& state) {
     Relief relief(static_cast<int>(state.range(0)));
-    relief.PaintAll();
-    const bool settled = state.range(1) == 1;
-    if (settled)
-        relief.SettleAll();
-    for (auto _ : state) {
-        if (!settled && relief.surface->MovingCount() == 0) {
-            state.PauseTiming();
+    const auto moving = static_cast<Relief_>(state.range(1));
+    const auto paint = [&] {
+        if (moving == LastStroke)
+            relief.PaintStroke();
+        else if (moving == WholeShape)
             relief.PaintAll();
+    };
+    relief.PaintAll();
+    relief.SettleAll();
+    paint();
+    for (auto _ : state) {
+        if (moving != Settled && relief.surface->MovingCount() == 0) {
+            state.PauseTiming();
+            paint();
             state.ResumeTiming();
         }
         if (Literal)
@@ -132,12 +147,12 @@ void Grids(benchmark::internal::Benchmark* b) {
     b->ArgNames({"grid"})->Arg(100)->Arg(250)->Unit(benchmark::kMicrosecond);
 }
 void GridsAndStates(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"grid", "settled"})
-        ->Args({100, 1})
-        ->Args({250, 1})
-        ->Args({100, 0})
-        ->Args({250, 0})
-        ->Unit(benchmark::kMicrosecond);
+    // relief: 0 settled, 1 the last stroke settling, 2 the whole shape settling.
+    b->ArgNames({"grid", "relief"})->Unit(benchmark::kMicrosecond);
+    for (int moving : {Settled, LastStroke, WholeShape}) {
+        b->Args({100, moving});
+        b->Args({250, moving});
+    }
 }
 
 BENCHMARK(BM_DrawPoint_Literal)->Apply(Grids);

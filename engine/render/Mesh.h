@@ -53,6 +53,8 @@ public:
     /// A hint that the mesh changes often.
     void MarkDynamic() { dynamic_ = true; }
 
+    /// True when the CPU arrays changed since the last upload.
+    bool UploadPending() const { return dirty_; }
     /// Uploads changes and binds the vertex array; false when there is nothing to draw.
     bool BindForDraw();
     int IndexCount() const { return drawIndexCount_; }

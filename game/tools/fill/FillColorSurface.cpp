@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -27,8 +29,6 @@ namespace {
 constexpr int DEFAULT_VERTEX_SIZE = 100;
 // Far beyond the tuning panel's range; keeps the grid's memory in bounds.
 constexpr int MAX_VERTEX_SIZE = 1024;
-// Settling recomputes every normal at once when more than one vertex in this many moves.
-constexpr std::size_t WHOLE_MESH_SHARE = 8;
 
 int GridSize() {
     const int wanted = BrushConfig::Instance().VertexSize;
@@ -74,8 +74,7 @@ void FillColorSurface::Init(Engine::Ref<RenderCamera> camera,
     fillActives.assign(count, false);
     isMoving.assign(count, false);
     moving.clear();
-    markStamp.assign(count, 0);
-    marked.clear();
+    ClearDirty();
     targetHeights = CalculateHeights();
     std::vector<Engine::Vector3> positions = grid->Vertices();
     for (std::size_t i = 0; i < count; ++i) {
@@ -145,7 +144,8 @@ bool FillColorSurface::Stamp(int i, const Engine::Vector2& hitPos, float r2) {
     if (b > v.y) {
         const float y = target / BrushConfig::Instance().FillHeight < JUMP_RATIO ? target : b;
         moved = y != v.y;
-        grid->EditVertices()[k].y = y;
+        if (moved)
+            grid->EditVertices()[k].y = y;
     }
     Track(i);
     return moved;
@@ -199,25 +199,25 @@ void FillColorSurface::DrawPoint_Literal(const Engine::Vector2& worldHitPos) {
         Stamp(i, hitPos, r2);
     grid->SetVertices(std::vector<Engine::Vector3>(grid->Vertices()));
     grid->RecalculateNormals();
+    facesCurrent = false;
 }
 
 void FillColorSurface::AnimationMesh() {
     if (!grid || moving.empty())
         return;
     const float step = SETTLE_SPEED * Engine::Time::DeltaTime();
-    // With much of the relief on its way, one pass over every triangle beats vertex by vertex.
-    const bool wholeMesh = moving.size() * WHOLE_MESH_SHARE > grid->Vertices().size();
-    bool changed = false;
+    std::span<Engine::Vector3> positions;
     for (std::size_t k = 0; k < moving.size();) {
         const int i = moving[k];
         const auto at = static_cast<std::size_t>(i);
         const float y = grid->Vertices()[at].y;
         const float next = Engine::Mathf::MoveTowards(y, targetHeights[at], step);
         if (next != y) {
-            grid->EditVertices()[at].y = next;
-            if (!wholeMesh)
-                MarkAround(i);
-            changed = true;
+            // Asked for only now, so that a frame in which nothing moves uploads nothing.
+            if (positions.empty())
+                positions = grid->EditVertices();
+            positions[at].y = next;
+            MarkAround(i);
         }
         if (next == targetHeights[at]) {
             isMoving[at] = false;
@@ -227,9 +227,7 @@ void FillColorSurface::AnimationMesh() {
             ++k;
         }
     }
-    if (changed && wholeMesh)
-        RecalculateAllNormals();
-    else if (changed)
+    if (dirtyFirst <= dirtyLast)
         RecalculateMarkedNormals();
 }
 
@@ -244,6 +242,7 @@ void FillColorSurface::AnimationMesh_Literal() {
     }
     grid->SetVertices(positions);
     grid->RecalculateNormals();
+    facesCurrent = false;
     // Keeps the fast form's list of moving vertices true, so both forms can follow each other.
     moving.clear();
     for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -271,53 +270,91 @@ void FillColorSurface::BuildIncidence() {
     }
 }
 
-Engine::Vector3 FillColorSurface::VertexNormal(int i) const {
-    // The same sum, in the same triangle order, as the mesh's own recalculation.
+Engine::Vector3 FillColorSurface::FaceNormal(std::size_t triangle) const {
+    // The same expression as the mesh's own recalculation, so that both give the same bits.
     const std::vector<Engine::Vector3>& v = grid->Vertices();
     const std::vector<int>& triangles = grid->Triangles();
+    const std::size_t t = triangle * 3;
+    const Engine::Vector3& a = v[static_cast<std::size_t>(triangles[t])];
+    const Engine::Vector3& b = v[static_cast<std::size_t>(triangles[t + 1])];
+    const Engine::Vector3& c = v[static_cast<std::size_t>(triangles[t + 2])];
+    return glm::cross(b - a, c - a);
+}
+
+Engine::Vector3 FillColorSurface::VertexNormal(std::size_t i) const {
     Engine::Vector3 sum(0);
-    const auto k = static_cast<std::size_t>(i);
-    for (int n = incidentStart[k]; n < incidentStart[k + 1]; ++n) {
-        const auto t = static_cast<std::size_t>(incident[static_cast<std::size_t>(n)]) * 3;
-        const Engine::Vector3& a = v[static_cast<std::size_t>(triangles[t])];
-        const Engine::Vector3& b = v[static_cast<std::size_t>(triangles[t + 1])];
-        const Engine::Vector3& c = v[static_cast<std::size_t>(triangles[t + 2])];
-        sum += glm::cross(b - a, c - a);
-    }
+    for (int n = incidentStart[i]; n < incidentStart[i + 1]; ++n)
+        sum += faceNormals[static_cast<std::size_t>(incident[static_cast<std::size_t>(n)])];
     return Engine::Vectors::Normalized(sum);
 }
 
+void FillColorSurface::ClearDirty() {
+    const auto rows = static_cast<std::size_t>(std::max(size - 1, 0));
+    dirtyFrom.assign(rows, std::numeric_limits<int>::max());
+    dirtyTo.assign(rows, -1);
+    dirtyFirst = size;
+    dirtyLast = -1;
+}
+
 void FillColorSurface::MarkAround(int i) {
-    if (++stampEpoch == 0) {
-        // Wrapped: forget every old mark before reusing the numbers.
-        std::fill(markStamp.begin(), markStamp.end(), 0);
-        stampEpoch = 1;
-    }
-    const std::vector<int>& triangles = grid->Triangles();
-    const auto k = static_cast<std::size_t>(i);
-    for (int n = incidentStart[k]; n < incidentStart[k + 1]; ++n) {
-        const auto t = static_cast<std::size_t>(incident[static_cast<std::size_t>(n)]) * 3;
-        for (std::size_t c = 0; c < 3; ++c) {
-            const int v = triangles[t + c];
-            if (markStamp[static_cast<std::size_t>(v)] == 0) {
-                markStamp[static_cast<std::size_t>(v)] = 1;
-                marked.push_back(v);
-            }
-        }
+    // The grid's cell (row, column) holds faces 2 (row (size - 1) + column) and the next; a
+    // vertex touches the cells left of, right of, below and above it.
+    const int row = i / size;
+    const int column = i % size;
+    const int from = std::max(column - 1, 0);
+    const int to = std::min(column, size - 2);
+    for (int r = std::max(row - 1, 0); r <= std::min(row, size - 2); ++r) {
+        const auto at = static_cast<std::size_t>(r);
+        dirtyFrom[at] = std::min(dirtyFrom[at], from);
+        dirtyTo[at] = std::max(dirtyTo[at], to);
+        dirtyFirst = std::min(dirtyFirst, r);
+        dirtyLast = std::max(dirtyLast, r);
     }
 }
 
 void FillColorSurface::RecalculateMarkedNormals() {
-    std::span<Engine::Vector3> out = grid->EditNormals();
-    for (int v : marked) {
-        out[static_cast<std::size_t>(v)] = VertexNormal(v);
-        markStamp[static_cast<std::size_t>(v)] = 0;
+    const auto cells = static_cast<std::size_t>(size - 1);
+    if (!facesCurrent) {
+        faceNormals.resize(grid->Triangles().size() / 3);
+        for (std::size_t t = 0; t < faceNormals.size(); ++t)
+            faceNormals[t] = FaceNormal(t);
+        facesCurrent = true;
+    } else {
+        for (int r = dirtyFirst; r <= dirtyLast; ++r) {
+            const auto at = static_cast<std::size_t>(r);
+            for (int c = dirtyFrom[at]; c <= dirtyTo[at]; ++c) {
+                const std::size_t face = 2 * (at * cells + static_cast<std::size_t>(c));
+                faceNormals[face] = FaceNormal(face);
+                faceNormals[face + 1] = FaceNormal(face + 1);
+            }
+        }
     }
-    marked.clear();
+    // Vertex row q is a corner of the cells of rows q - 1 and q.
+    std::span<Engine::Vector3> out = grid->EditNormals();
+    for (int q = dirtyFirst; q <= dirtyLast + 1; ++q) {
+        int from = std::numeric_limits<int>::max();
+        int to = -1;
+        for (int r = std::max(q - 1, dirtyFirst); r <= std::min(q, dirtyLast); ++r) {
+            from = std::min(from, dirtyFrom[static_cast<std::size_t>(r)]);
+            to = std::max(to, dirtyTo[static_cast<std::size_t>(r)] + 1);
+        }
+        const std::size_t rowStart = static_cast<std::size_t>(q) * static_cast<std::size_t>(size);
+        for (int c = from; c <= to; ++c) {
+            const std::size_t v = rowStart + static_cast<std::size_t>(c);
+            out[v] = VertexNormal(v);
+        }
+    }
+    for (int r = dirtyFirst; r <= dirtyLast; ++r) {
+        dirtyFrom[static_cast<std::size_t>(r)] = std::numeric_limits<int>::max();
+        dirtyTo[static_cast<std::size_t>(r)] = -1;
+    }
+    dirtyFirst = size;
+    dirtyLast = -1;
 }
 
 void FillColorSurface::RecalculateAllNormals() {
     grid->RecalculateNormals();
+    facesCurrent = false;
 }
 
 void FillColorSurface::ShowPreview() {
@@ -327,7 +364,7 @@ void FillColorSurface::ShowPreview() {
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i].y = targetHeights[i] == 0 ? HIDDEN_VERTEX.y : targetHeights[i];
     grid->SetVertices(positions);
-    grid->RecalculateNormals();
+    RecalculateAllNormals();
     moving.clear();
     std::fill(isMoving.begin(), isMoving.end(), false);
     RenderCamera* painter = renderCamera.Get();

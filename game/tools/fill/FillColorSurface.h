@@ -7,9 +7,10 @@
 // whether a work-plane point lies inside the shape.
 //
 // Painting and settling touch only the vertices that can change: a brush stamp looks at the
-// vertices of its bounding square, settling at the active vertices still on their way, and
-// only the normals around moved vertices are recomputed. The plain forms that look at every
-// vertex are kept beside them as the reference they must equal.
+// vertices of its bounding square, settling at the active vertices still on their way. Face
+// normals are kept per triangle and refreshed, row by row of grid cells, only over the span
+// that moved; nothing is marked for upload when nothing moved. The plain
+// forms that look at every vertex are kept beside them as the reference they must equal.
 
 #include <cstdint>
 #include <memory>
@@ -91,7 +92,11 @@ private:
     bool Stamp(int i, const Engine::Vector2& hitPos, float r2);
     void Track(int i);
     void BuildIncidence();
-    Engine::Vector3 VertexNormal(int i) const;
+    Engine::Vector3 FaceNormal(std::size_t triangle) const;
+    /// The sum of the kept faces around vertex i, in the order the mesh's own pass adds them.
+    Engine::Vector3 VertexNormal(std::size_t i) const;
+    void ClearDirty();
+    /// Widens the rows of cells to refresh by the cells around moved vertex i.
     void MarkAround(int i);
     void RecalculateMarkedNormals();
     void RecalculateAllNormals();
@@ -110,9 +115,14 @@ private:
     std::vector<int> incident;
     std::vector<int> moving;
     std::vector<bool> isMoving;
-    std::vector<int> marked;
-    std::vector<std::uint32_t> markStamp;
-    std::uint32_t stampEpoch = 0;
+    /// Face normals as the mesh's pass computes them; stale after a plain form ran.
+    std::vector<Engine::Vector3> faceNormals;
+    bool facesCurrent = false;
+    /// Per row of grid cells, the first and last cell to refresh; rows dirtyFirst..dirtyLast.
+    std::vector<int> dirtyFrom;
+    std::vector<int> dirtyTo;
+    int dirtyFirst = 0;
+    int dirtyLast = -1;
 };
 
 }  // namespace Tavi

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,9 +13,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/render/RenderCamera.h"
 #include "game/tools/fill/FillColorSurface.h"
-#include "game/decoration/BrushConfig.h"
 #include "tests/engine/render/RenderTestContext.h"
 #include "tests/game/tools/fill/PaintRig.h"
 
@@ -228,24 +229,72 @@ TEST_F(FillColorSurfaceTest, FastPathsEqualThePlainFormsOnARecordedStroke) {
         // Only the stroke moves them; their own per-frame update stays out of the way.
         fast.SetEnabled(false);
         plain.SetEnabled(false);
-        for (std::size_t k = 0; k < stroke.size(); ++k) {
-            fast.DrawPoint(stroke[k]);
-            plain.DrawPoint_Literal(stroke[k]);
-            if (k % 3 == 0) {
-                world.Tick(0.05f);
-                fast.AnimationMesh();
-                plain.AnimationMesh_Literal();
-            }
-        }
-        for (int k = 0; k < 40; ++k) {
+        // Compared after every frame: a stale normal could be mended by a later one.
+        int frames = 0;
+        int framesApart = 0;
+        const auto settle = [&] {
             world.Tick(0.05f);
             fast.AnimationMesh();
             plain.AnimationMesh_Literal();
+            ++frames;
+            if (!SameBits(fast.Mesh()->Vertices(), plain.Mesh()->Vertices()) ||
+                !SameBits(fast.Mesh()->Normals(), plain.Mesh()->Normals()))
+                ++framesApart;
+        };
+        for (std::size_t k = 0; k < stroke.size(); ++k) {
+            fast.DrawPoint(stroke[k]);
+            plain.DrawPoint_Literal(stroke[k]);
+            if (k % 3 == 0)
+                settle();
         }
+        for (int k = 0; k < 40; ++k)
+            settle();
+        EXPECT_EQ(framesApart, 0) << vertexSize << ": of " << frames << " frames";
         EXPECT_TRUE(SameBits(fast.Mesh()->Vertices(), plain.Mesh()->Vertices())) << vertexSize;
         EXPECT_TRUE(SameBits(fast.Mesh()->Normals(), plain.Mesh()->Normals())) << vertexSize;
+        EXPECT_EQ(fast.MovingCount(), 0) << vertexSize;
         EXPECT_EQ(fast.FillActives(), plain.FillActives()) << vertexSize;
         EXPECT_GT(std::count(fast.FillActives().begin(), fast.FillActives().end(), true), 0);
+    }
+}
+
+TEST_F(FillColorSurfaceTest, NothingIsUploadedWhenNothingMoves) {
+    config->fillColorCurver = Engine::AnimationCurve::Linear(0, 1, 1, 0);
+    // Left half at 0.2 (jumps to its target), right half at full height (bulges).
+    auto shape = SolidShape(600, 600, Color::White());
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 300; ++x)
+            shape->SetPixel32(x, y, Color32(170, 170, 170, 255));
+    }
+    shape->Apply();
+    PaintRig rig;
+    FillColorSurface& s = Build(rig, shape);
+    s.SetEnabled(false);
+    const Vector2 low{-0.4f, 0}, full{0.4f, 0}, outside{1.5f, 1.5f};
+    s.DrawPoint(low);
+    s.DrawPoint(full);
+    while (s.MovingCount() > 0) {
+        world.Tick(0.1f);
+        s.AnimationMesh();
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool uploads;
+    };
+    const Case cases[] = {
+        {"a frame of a settled relief", [&] { s.AnimationMesh(); }, false},
+        {"a stamp outside the shape", [&] { s.DrawPoint(outside); }, false},
+        {"a stamp on low parts at their target", [&] { s.DrawPoint(low); }, false},
+        {"a stamp that bulges full height again", [&] { s.DrawPoint(full); }, true},
+        {"a frame of settling", [&] { s.AnimationMesh(); }, true},
+    };
+    for (const Case& c : cases) {
+        s.Mesh()->BindForDraw();
+        ASSERT_FALSE(s.Mesh()->UploadPending());
+        world.Tick(0.1f);
+        c.act();
+        EXPECT_EQ(s.Mesh()->UploadPending(), c.uploads) << c.what;
     }
 }
 
