@@ -4,7 +4,7 @@
 Each level starts from a piping level (its cake, camera poses and brushes), keeps or drops its
 piping steps and adds one fill step on the top surface. The fill step carries its whole paint
 rig, laid out the same way every time: the relief with its collider just above the top, the
-pulsing hint, and far below the cake the render camera that keeps its content, its mask, white
+pulsing hint, the tooltip hand that shows an idle player the drag, and far below the cake the render camera that keeps its content, its mask, white
 sheet, brush disc and preview sprite. Run it again after changing the table below.
 """
 
@@ -57,7 +57,8 @@ def sprite_object(name, object_id, layer, sprite, z, masked, order, active):
 
 
 def fill_step(first_id, shape, options, correct):
-    step, relief, hint, rig, camera, mask, white, brush, preview = range(first_id, first_id + 9)
+    step, relief, hint, rig, camera, mask, white, brush, preview, hand = range(first_id,
+                                                                              first_id + 10)
     return {
         "name": "Fill " + shape,
         "id": step,
@@ -72,6 +73,7 @@ def fill_step(first_id, shape, options, correct):
                     "fillSurface": ref(relief, "Tavi.FillColorSurface"),
                     "renderCamera": ref(rig, "Tavi.RenderCamera"),
                     "hint": ref(hint, "Engine.SpriteRenderer"),
+                    "tooltipHand": hand,
                 },
             }
         ],
@@ -97,6 +99,22 @@ def fill_step(first_id, shape, options, correct):
                 "active": False,
                 "transform": {"localPosition": [0, 0, -0.01]},
                 "components": [{"type": "Engine.SpriteRenderer", "fields": {"sortingOrder": 1}}],
+            },
+            {
+                # Above the icing, its fingertip sliding to and fro across the middle of the
+                # shape; the fingertip sits at the picture's upper left.
+                "name": "Tooltip hand",
+                "id": hand,
+                "layer": 10,
+                "active": False,
+                "transform": {"localPosition": [-0.45, -0.75, -1.0],
+                              "localScale": [0.6, 0.6, 1]},
+                "components": [
+                    {"type": "Engine.SpriteRenderer",
+                     "fields": {"sprite": "Sprites/Gameplay/Hand", "sortingOrder": 5}},
+                    {"type": "Tavi.PatrolBehavior",
+                     "fields": {"Destination": [0.75, -0.75, -1.0], "duration": 1.2}},
+                ],
             },
             {
                 # Far below the cake, out of every other camera's sight.

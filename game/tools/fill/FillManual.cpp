@@ -148,8 +148,12 @@ void FillManual::Begin() {
 void FillManual::DoFrame() {
     if (Finished())
         return;
-    if (!tutorialShowing)
+    if (!tutorialShowing) {
         freeHandTime += Engine::Time::DeltaTime();
+        // A player who waits is shown the gesture; the first stamp hides it again.
+        if (!pressed && freeHandTime >= TOOLTIP_IDLE_TIME)
+            ShowToolTip();
+    }
     if (Engine::EventSystem::IsPointerOverUI() || Engine::Input::TouchCount() == 0)
         return;
     const Engine::Touch touch = Engine::Input::GetTouch(0);

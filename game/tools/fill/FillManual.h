@@ -40,6 +40,9 @@ public:
     static constexpr float RAY_DISTANCE = 100;
     /// Seconds of drawing after which the first-time tutorial closes.
     static constexpr float TUTORIAL_DRAW_TIME = 0.1f;
+    /// Seconds without drawing, outside the tutorial, after which the tooltip hand shows how
+    /// to paint.
+    static constexpr float TOOLTIP_IDLE_TIME = 3.0f;
     /// The profile's tutorial flag of this step.
     static constexpr int TUTORIAL_FLAG = 4;
 

@@ -14,11 +14,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/render/RenderCamera.h"
 #include "game/tools/fill/FillColorSurface.h"
 #include "game/tools/fill/FillManual.h"
 #include "game/tools/fill/FillManualTutorial.h"
-#include "game/decoration/BrushConfig.h"
 #include "tests/engine/render/RenderTestContext.h"
 #include "tests/game/tools/fill/PaintRig.h"
 
@@ -141,6 +141,46 @@ TEST_F(FillManualTest, OptionChangesTheBrushAndFinishScoresOnce) {
     EXPECT_TRUE(step->Finished());
     EXPECT_NEAR(step->GetScore(), 0.1f, 1e-6f);  // nothing painted
     EXPECT_FALSE(rig.painter->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(FillManualTest, TooltipHandShowsAfterIdleTimeOutsideTheTutorial) {
+    Engine::SceneObject* overlayObject = Engine::SceneObject::Create("Fill tutorial");
+    auto* tutorial = overlayObject->AddComponent<FillManualTutorial>();
+    tutorial->fillTutorial = Engine::SceneObject::Create("Overlay");
+    step->tooltipHand = Engine::SceneObject::Create("Tooltip hand");
+    step->tooltipHand->SetActive(false);
+    step->Init(false);
+    struct Case {
+        const char* what;
+        bool tutorial;
+        int idleFrames;  // of 0.25 s
+        bool shown;
+    };
+    const Case cases[] = {
+        {"short of the idle time", false, 11, false},
+        {"at the idle time", false, 12, true},
+        {"while the tutorial shows", true, 40, false},
+    };
+    for (const Case& c : cases) {
+        step->HideToolTip();
+        step->HideTutorial();
+        step->BrushDrawGlobalPosition({0, 0});  // drawing starts the idle time afresh
+        if (c.tutorial)
+            step->ShowTutorial();
+        for (int frame = 0; frame < c.idleFrames; ++frame) {
+            world.Tick(0.25f);
+            step->DoFrame();
+        }
+        EXPECT_EQ(step->TooltipShowing(), c.shown) << c.what;
+        EXPECT_EQ(step->tooltipHand->ActiveSelf(), c.shown) << c.what;
+    }
+    // The first stamp hides the hand and starts the idle time again; finishing hides it too.
+    step->BrushDrawGlobalPosition({0, 0});
+    EXPECT_FALSE(step->tooltipHand->ActiveSelf());
+    EXPECT_EQ(step->FreeHandTime(), 0);
+    step->ShowToolTip();
+    step->Finish();
+    EXPECT_FALSE(step->tooltipHand->ActiveSelf());
 }
 
 }  // namespace
