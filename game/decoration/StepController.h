@@ -37,8 +37,8 @@ public:
     virtual void ShowFillManualOptions(const std::vector<Engine::Color>& /*colors*/) {}
     virtual void ShowCompleteButton() {}
     virtual void HideCompleteButton() {}
-    /// The nearest collider under a screen point as the gameplay camera sees it, within
-    /// `maxDistance`; none without a camera.
+    /// The nearest solid collider under a screen point as the gameplay camera sees it, within
+    /// `maxDistance`, past the pastry bag; none without a camera.
     virtual std::optional<Engine::Vector3> RayHit(const Engine::Vector2& /*screenPoint*/,
                                                   float /*maxDistance*/) const {
         return std::nullopt;

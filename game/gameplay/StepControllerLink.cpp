@@ -5,6 +5,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/framework/Layers.h"
 #include "game/framework/WorldPort.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/Pointer.h"
@@ -14,8 +15,10 @@
 namespace Tavi {
 
 namespace {
-// A finger on the cake may land on any collider.
-constexpr std::uint32_t ALL_LAYERS = ~0u;
+// A finger on the cake lands on the cake: the pastry bag hovering over the brush and the
+// trigger of a key waiting on a later guide line would otherwise stand in for it and jolt the
+// brush by their height.
+constexpr std::uint32_t UNDER_FINGER_LAYERS = ~static_cast<std::uint32_t>(Layers::PastryMask);
 }  // namespace
 
 void StepControllerLink::Install() {
@@ -68,8 +71,8 @@ std::optional<Engine::Vector3> StepControllerLink::RayHit(const Engine::Vector2&
     if (!camera)
         return std::nullopt;
     const Engine::Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0});
-    const std::optional<Engine::RaycastHit> hit =
-        Engine::Physics::Raycast(ray, maxDistance, ALL_LAYERS);
+    const std::optional<Engine::RaycastHit> hit = Engine::Physics::Raycast(
+        ray, maxDistance, UNDER_FINGER_LAYERS, Engine::RayTriggers::Ignore);
     return hit ? std::optional(hit->point) : std::nullopt;
 }
 
