@@ -63,6 +63,9 @@ constexpr std::size_t MAX_INPUT_SCRIPT_BYTES = 16u << 20;
 // What the attribution service reports for an install that no campaign brought.
 constexpr const char* ORGANIC_INSTALL = R"({"network":"Organic"})";
 // Every assets folder has the boot scene.
+// Edges of cream, cake and board are smoothed the same in a window and in screenshots.
+constexpr int SCREEN_SAMPLES = 4;
+
 constexpr const char* ASSETS_MARKER = "Scenes/GameManager.json";
 
 std::string RemoteConfigSource(const AppOptions& options) {
@@ -118,9 +121,10 @@ bool Application::UseAssetsFolder() const {
 
 bool Application::OpenContext() {
     if (options_.headless) {
-        context_ = HeadlessContext::Create(options_.width, options_.height);
+        context_ = HeadlessContext::Create(options_.width, options_.height, SCREEN_SAMPLES);
     } else {
-        context_ = SdlWindowContext::Create("Frosting", options_.width, options_.height);
+        context_ =
+            SdlWindowContext::Create("Frosting", options_.width, options_.height, SCREEN_SAMPLES);
     }
     if (!context_)
         Log::Error("frosting: no graphics context");
@@ -130,7 +134,8 @@ bool Application::OpenContext() {
 void Application::UpdateScreen() {
     if (!pillarbox_)
         pillarbox_ = std::make_unique<Pillarbox>();
-    pillarbox_->Prepare(context_->DrawableSize(), context_->Dpi(), context_->ScreenFramebuffer());
+    pillarbox_->Prepare(context_->DrawableSize(), context_->Dpi(), context_->ScreenFramebuffer(),
+                        context_->ResolveFramebuffer());
     const PillarboxArea& area = pillarbox_->Area();
     context_->SetGameOrigin(Vector2(area.x, area.y));
 }

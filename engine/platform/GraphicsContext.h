@@ -17,6 +17,9 @@ public:
     virtual float Dpi() const = 0;
     /// The GL framebuffer that holds what the player sees (0 for a window).
     virtual std::uint32_t ScreenFramebuffer() const = 0;
+    /// Where a multisampled ScreenFramebuffer is resolved before it is read; 0 when it can be
+    /// read as it is (a window's own framebuffer resolves itself).
+    virtual std::uint32_t ResolveFramebuffer() const { return 0; }
     /// Whether presenting waits for the display's refresh.
     virtual bool HasVsync() const = 0;
     /// Shows the finished frame.

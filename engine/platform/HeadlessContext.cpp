@@ -37,16 +37,21 @@ EGLDisplay OpenDisplay(bool& surfaceless) {
         return display;
     return EGL_NO_DISPLAY;
 }
+int SupportedSamples(int requested) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    return std::clamp(requested, 0, static_cast<int>(maxSamples));
+}
 }  // namespace
 
-std::unique_ptr<HeadlessContext> HeadlessContext::Create(int width, int height) {
+std::unique_ptr<HeadlessContext> HeadlessContext::Create(int width, int height, int samples) {
     std::unique_ptr<HeadlessContext> context(new HeadlessContext());
-    if (!context->Init(width, height))
+    if (!context->Init(width, height, samples))
         return nullptr;
     return context;
 }
 
-bool HeadlessContext::Init(int width, int height) {
+bool HeadlessContext::Init(int width, int height, int samples) {
     bool surfaceless = false;
     EGLDisplay display = OpenDisplay(surfaceless);
     if (display == EGL_NO_DISPLAY) {
@@ -83,6 +88,7 @@ bool HeadlessContext::Init(int width, int height) {
     }
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    samples_ = SupportedSamples(samples);
     CreateSurface();
     return true;
 }
@@ -107,16 +113,33 @@ void HeadlessContext::CreateSurface() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glGenRenderbuffers(1, &colorBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
     glGenRenderbuffers(1, &depthBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_,
+                                     height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               depthBuffer_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("HeadlessContext: the off-screen framebuffer is incomplete");
+    if (samples_ > 0)
+        CreateResolveTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, width_, height_);
+}
+
+void HeadlessContext::CreateResolveTarget() {
+    // A multisampled framebuffer cannot be read back; screenshots read this copy instead.
+    glGenFramebuffers(1, &resolveFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+    glGenRenderbuffers(1, &resolveColorBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              resolveColorBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("HeadlessContext: the resolve framebuffer is incomplete");
 }
 
 void HeadlessContext::DestroySurface() {
@@ -124,13 +147,24 @@ void HeadlessContext::DestroySurface() {
     glDeleteRenderbuffers(1, &colorBuffer_);
     glDeleteRenderbuffers(1, &depthBuffer_);
     glDeleteFramebuffers(1, &framebuffer_);
+    if (resolveFramebuffer_) {
+        glDeleteRenderbuffers(1, &resolveColorBuffer_);
+        glDeleteFramebuffers(1, &resolveFramebuffer_);
+    }
     framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+    resolveFramebuffer_ = resolveColorBuffer_ = 0;
 }
 
 void HeadlessContext::Resize(int width, int height) {
     DestroySurface();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    CreateSurface();
+}
+
+void HeadlessContext::SetSamples(int samples) {
+    DestroySurface();
+    samples_ = SupportedSamples(samples);
     CreateSurface();
 }
 

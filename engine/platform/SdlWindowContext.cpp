@@ -9,14 +9,14 @@
 namespace Engine {
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& title, int width,
-                                                           int height) {
+                                                           int height, int samples) {
     std::unique_ptr<SdlWindowContext> context(new SdlWindowContext());
-    if (!context->Init(title, width, height))
+    if (!context->Init(title, width, height, samples))
         return nullptr;
     return context;
 }
 
-bool SdlWindowContext::Init(const std::string& title, int width, int height) {
+bool SdlWindowContext::Init(const std::string& title, int width, int height, int samples) {
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SdlWindowContext: SDL cannot start video: ") + SDL_GetError());
@@ -35,6 +35,24 @@ bool SdlWindowContext::Init(const std::string& title, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // A display without multisampled configurations still gets a window, only with hard edges.
+    if (!OpenWindow(title, width, height, samples) &&
+        (samples == 0 || !OpenWindow(title, width, height, 0)))
+        return false;
+    SDL_Window* window = static_cast<SDL_Window*>(window_);
+    SDL_GLContext context = static_cast<SDL_GLContext>(context_);
+    SDL_GL_MakeCurrent(window, context);
+    // Adaptive vsync first, then plain vsync; without either the frame pacer sleeps.
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0)
+        dpi_ = ddpi;
+    return true;
+}
+
+bool SdlWindowContext::OpenWindow(const std::string& title, int width, int height, int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     SDL_Window* window = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
@@ -42,20 +60,15 @@ bool SdlWindowContext::Init(const std::string& title, int width, int height) {
         Log::Error(std::string("SdlWindowContext: cannot open a window: ") + SDL_GetError());
         return false;
     }
-    window_ = window;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         Log::Error(std::string("SdlWindowContext: cannot create a GLES 3 context: ") +
                    SDL_GetError());
+        SDL_DestroyWindow(window);
         return false;
     }
+    window_ = window;
     context_ = context;
-    SDL_GL_MakeCurrent(window, context);
-    // Adaptive vsync first, then plain vsync; without either the frame pacer sleeps.
-    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0)
-        dpi_ = ddpi;
     return true;
 }
 

@@ -13,9 +13,10 @@ namespace Engine {
 
 class SdlWindowContext : public GraphicsContext {
 public:
-    /// Null (with an error logged) when no window or context can be made.
-    static std::unique_ptr<SdlWindowContext> Create(const std::string& title, int width,
-                                                    int height);
+    /// Null (with an error logged) when no window or context can be made. `samples` asks for
+    /// a multisampled framebuffer and falls back to none where the display has no such mode.
+    static std::unique_ptr<SdlWindowContext> Create(const std::string& title, int width, int height,
+                                                    int samples = 0);
     ~SdlWindowContext() override;
     SdlWindowContext(const SdlWindowContext&) = delete;
     SdlWindowContext& operator=(const SdlWindowContext&) = delete;
@@ -36,7 +37,8 @@ public:
 
 private:
     SdlWindowContext() = default;
-    bool Init(const std::string& title, int width, int height);
+    bool Init(const std::string& title, int width, int height, int samples);
+    bool OpenWindow(const std::string& title, int width, int height, int samples);
 
     void* window_ = nullptr;
     void* context_ = nullptr;

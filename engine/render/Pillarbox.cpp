@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/render/Color32.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
@@ -40,6 +41,43 @@ float Pearl(float x, float y, float spacing, float radius, int& kind) {
     return std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
 }
 
+// One picture stretched over a rectangle given in clip space, four vertices from their ids.
+constexpr const char* COMPOSE_VERTEX = R"(#version 300 es
+uniform vec4 u_rect;
+out vec2 v_uv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    v_uv = corner;
+    gl_Position = vec4(mix(u_rect.xy, u_rect.zw, corner), 0.0, 1.0);
+})";
+constexpr const char* COMPOSE_FRAGMENT = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_picture;
+in vec2 v_uv;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_picture, v_uv).rgb, 1.0); })";
+
+GlObject CompileShader(GLenum kind, const char* source) {
+    GlObject shader(GlKind::Shader, glCreateShader(kind));
+    glShaderSource(shader.Id(), 1, &source, nullptr);
+    glCompileShader(shader.Id());
+    return shader;
+}
+
+GlObject CompileProgram() {
+    GlObject program = GlObject::Create(GlKind::Program);
+    const GlObject vertex = CompileShader(GL_VERTEX_SHADER, COMPOSE_VERTEX);
+    const GlObject fragment = CompileShader(GL_FRAGMENT_SHADER, COMPOSE_FRAGMENT);
+    glAttachShader(program.Id(), vertex.Id());
+    glAttachShader(program.Id(), fragment.Id());
+    glLinkProgram(program.Id());
+    GLint linked = 0;
+    glGetProgramiv(program.Id(), GL_LINK_STATUS, &linked);
+    if (!linked)
+        Log::Error("Pillarbox: the compose program does not link");
+    return program;
+}
+
 }  // namespace
 
 PillarboxArea Pillarbox::GameArea(int width, int height) {
@@ -54,18 +92,20 @@ PillarboxArea Pillarbox::GameArea(int width, int height) {
 Pillarbox::Pillarbox() = default;
 Pillarbox::~Pillarbox() = default;
 
-void Pillarbox::Prepare(Vector2Int size, float dpi, std::uint32_t windowFramebuffer) {
+void Pillarbox::Prepare(Vector2Int size, float dpi, std::uint32_t windowFramebuffer,
+                        std::uint32_t resolveFramebuffer) {
     const Vector2Int window(std::max(size.x, 1), std::max(size.y, 1));
     const bool resized = window != window_ || windowFramebuffer != windowFramebuffer_;
     window_ = window;
     windowFramebuffer_ = windowFramebuffer;
+    resolveFramebuffer_ = resolveFramebuffer;
     dpi_ = dpi;
     area_ = GameArea(window.x, window.y);
     active_ = area_.width != window.x || area_.height != window.y;
     if (!active_) {
         game_.reset();
         backdrop_.reset();
-        Screen::SetSurface({window.x, window.y, dpi, windowFramebuffer});
+        Screen::SetSurface(WindowSurface());
         return;
     }
     if (!game_ || game_->Width() != area_.width || game_->Height() != area_.height)
@@ -100,32 +140,50 @@ void Pillarbox::MakeBackdrop() {
     backdrop_ = std::make_shared<Texture2D>(w, h);
     backdrop_->SetPixels32(pixels);
     backdrop_->Apply(false);
-    const std::uint32_t texture = backdrop_->Bind();
-    backdropFramebuffer_ = GlObject::Create(GlKind::Framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_.Id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
+}
+
+ScreenSurface Pillarbox::WindowSurface() const {
+    return {window_.x, window_.y, dpi_, windowFramebuffer_, resolveFramebuffer_};
 }
 
 void Pillarbox::Compose() {
     if (!active_ || !game_)
         return;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, windowFramebuffer_);
-    if (backdropFramebuffer_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFramebuffer_.Id());
-        glBlitFramebuffer(0, 0, window_.x, window_.y, 0, 0, window_.x, window_.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, game_->Framebuffer());
-    glBlitFramebuffer(0, 0, area_.width, area_.height, area_.x, area_.y, area_.x + area_.width,
-                      area_.y + area_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!program_)
+        program_ = CompileProgram();
+    if (!vertexArray_)
+        vertexArray_ = GlObject::Create(GlKind::VertexArray);
     glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
+    glViewport(0, 0, window_.x, window_.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(program_.Id());
+    glBindVertexArray(vertexArray_.Id());
+    if (backdrop_)
+        DrawPicture(backdrop_->Bind(), {0, 0, window_.x, window_.y});
+    DrawPicture(game_->Bind(), area_);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void Pillarbox::DrawPicture(std::uint32_t texture, const PillarboxArea& area) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(glGetUniformLocation(program_.Id(), "u_picture"), 0);
+    const auto ndc = [](int pixel, int size) {
+        return 2.0f * static_cast<float>(pixel) / static_cast<float>(size) - 1.0f;
+    };
+    glUniform4f(glGetUniformLocation(program_.Id(), "u_rect"), ndc(area.x, window_.x),
+                ndc(area.y, window_.y), ndc(area.x + area.width, window_.x),
+                ndc(area.y + area.height, window_.y));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 bool Pillarbox::SaveScreenshot(const std::string& path) {
     const ScreenSurface game = Screen::Surface();
-    Screen::SetSurface({window_.x, window_.y, dpi_, windowFramebuffer_});
+    Screen::SetSurface(WindowSurface());
     Texture2D picture(window_.x, window_.y);
     picture.ReadScreenPixels(
         Rect{0, 0, static_cast<float>(window_.x), static_cast<float>(window_.y)});

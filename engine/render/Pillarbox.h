@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/GlObject.h"
+#include "engine/render/Screen.h"
 
 namespace Engine {
 
@@ -40,8 +41,10 @@ public:
     Pillarbox& operator=(const Pillarbox&) = delete;
 
     /// Points the engine's screen at the game's area of a window of `size` whose pixels live
-    /// in `windowFramebuffer`; call before the frame is drawn.
-    void Prepare(Vector2Int size, float dpi, std::uint32_t windowFramebuffer);
+    /// in `windowFramebuffer` (resolved into `resolveFramebuffer` before reading where it is
+    /// multisampled, 0 otherwise); call before the frame is drawn.
+    void Prepare(Vector2Int size, float dpi, std::uint32_t windowFramebuffer,
+                 std::uint32_t resolveFramebuffer = 0);
     /// Whether the game is drawn off-screen this frame.
     bool Active() const { return active_; }
     const PillarboxArea& Area() const { return area_; }
@@ -52,13 +55,19 @@ public:
 
 private:
     void MakeBackdrop();
+    void DrawPicture(std::uint32_t texture, const PillarboxArea& area);
+    ScreenSurface WindowSurface() const;
 
     std::shared_ptr<RenderTexture> game_;
     std::shared_ptr<Texture2D> backdrop_;
-    GlObject backdropFramebuffer_;
+    // Composing draws rather than blits: a window's framebuffer may be multisampled, and
+    // nothing can be blitted into one.
+    GlObject program_;
+    GlObject vertexArray_;
     PillarboxArea area_;
     Vector2Int window_{1, 1};
     std::uint32_t windowFramebuffer_ = 0;
+    std::uint32_t resolveFramebuffer_ = 0;
     float dpi_ = 160.0f;
     bool active_ = false;
 };

@@ -148,7 +148,7 @@ void Texture2D::ReadPixels(const RenderTexture& source, const Rect& region, int 
 }
 
 void Texture2D::ReadScreenPixels(const Rect& region, int destX, int destY) {
-    ReadFramebuffer(Screen::Framebuffer(), Screen::Width(), Screen::Height(), region, destX, destY);
+    ReadFramebuffer(Screen::ResolvedFramebuffer(), Screen::Width(), Screen::Height(), region, destX, destY);
 }
 
 void Texture2D::ReadFramebuffer(std::uint32_t framebuffer, int sourceWidth, int sourceHeight,

@@ -14,11 +14,14 @@ HeadlessContext& Context() {
 }
 }  // namespace
 
-void UseHeadlessScreen(int width, int height) {
+void UseHeadlessScreen(int width, int height, int samples) {
     HeadlessContext& context = Context();
     if (context.DrawableSize() != Vector2Int(width, height))
         context.Resize(width, height);
-    Screen::SetSurface({width, height, context.Dpi(), context.ScreenFramebuffer()});
+    if (context.Samples() != samples)
+        context.SetSamples(samples);
+    Screen::SetSurface(
+        {width, height, context.Dpi(), context.ScreenFramebuffer(), context.ResolveFramebuffer()});
 }
 
 void RenderTest::SetUp() {

@@ -10,8 +10,9 @@
 
 namespace Engine::Testing {
 
-/// Makes the shared context current and sizes the headless screen.
-void UseHeadlessScreen(int width, int height);
+/// Makes the shared context current and sizes the headless screen; `samples` > 0 draws it
+/// multisampled.
+void UseHeadlessScreen(int width, int height, int samples = 0);
 
 class RenderTest : public ::testing::Test {
 protected:

@@ -141,5 +141,32 @@ TEST_F(RenderingTest, PostRenderCallbackRunsAfterEachRenderOfItsCamera) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(RenderingTest, MultisampledScreenReadsBackWithBlendedEdges) {
+    struct Case {
+        int samples;
+        bool blendedEdge;
+    };
+    const Vector3 vertices[] = {{-0.9f, -0.9f, 0}, {0.3f, 0.9f, 0}, {0.9f, -0.9f, 0}};
+    for (const Case& c : {Case{0, false}, Case{4, true}}) {
+        UseHeadlessScreen(64, 64, c.samples);
+        AddOrthoCamera(1.0f);
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetVertices(vertices);
+        mesh->SetTriangles(std::vector<int>{0, 1, 2});
+        SceneObject* object = AddUnlitObject(mesh, Color::Green(), {0, 0, 0});
+        auto screen = RenderScreen();
+        int between = 0;
+        for (const Color32& p : screen->GetPixels32()) {
+            if (p.g > 0 && p.g < 255)
+                ++between;
+        }
+        // The slanted edges cross about a hundred pixels; covered parts of them are mixed.
+        EXPECT_EQ(between > 20, c.blendedEdge) << c.samples << " samples: " << between;
+        EXPECT_EQ(Center(*screen), Color32(0, 255, 0, 255)) << c.samples << " samples";
+        DestroyImmediate(object);
+    }
+    UseHeadlessScreen(64, 64);
+}
+
 }  // namespace
 }  // namespace Engine::Testing
