@@ -28,6 +28,8 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     app.add_option("--script", out.scriptPath, "File of scripted input events");
     app.add_option("--dump-state", out.dumpStatePath,
                    "Write a JSON dump of the game state at exit");
+    app.add_option("--sound-wav", out.soundWavPath,
+                   "Headless: write the run's mixed sound to this WAV file at exit");
     app.add_option("--remote-config", out.remoteConfig, "URL or file of the remote configuration");
     bool networkOn = true;
     app.add_option_function<std::string>(

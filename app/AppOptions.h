@@ -28,6 +28,8 @@ struct AppOptions {
     int levels = 0;
     std::string scriptPath;
     std::string dumpStatePath;
+    /// Headless: the whole run's sound, as mixed in memory, written here as WAV at exit.
+    std::string soundWavPath;
     std::string remoteConfig;
     bool networkOff = false;
     std::string language;

@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WaveFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
@@ -279,6 +280,16 @@ bool Application::RunFrames(World& world) {
     return ok;
 }
 
+bool Application::WriteSound(World& world) const {
+    AudioSystem& sound = AudioSystem::Of(world);
+    if (sound.Output() != AudioOutput::Loopback) {
+        Log::Warning("frosting: --sound-wav needs a headless run with sound mixed in memory");
+        return false;
+    }
+    return WaveFile::Write(options_.soundWavPath, sound.TakeCapture(), sound.OutputChannels(),
+                           sound.SampleRate());
+}
+
 int Application::Run() {
     if (!options_.dataDir.empty())
         DataFolder::SetPath(options_.dataDir);
@@ -303,6 +314,8 @@ int Application::Run() {
         RegisterLayoutDump();
         RegisterContent();
         ConfigureServices(world);
+        if (!options_.soundWavPath.empty())
+            AudioSystem::Of(world).StartCapture();
         Boot(world);
         ToastOverlay::Install();
         if (!PlayInputScript(world))
@@ -310,6 +323,8 @@ int Application::Run() {
         if (!RunFrames(world))
             exitCode = 1;
         if (!options_.dumpStatePath.empty() && !StateDump::WriteTo(options_.dumpStatePath))
+            exitCode = 1;
+        if (!options_.soundWavPath.empty() && !WriteSound(world))
             exitCode = 1;
         world.Quit();
     }

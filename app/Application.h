@@ -40,6 +40,7 @@ private:
     /// A missing or unreadable script fails the run (after a warning).
     bool PlayInputScript(Engine::World& world) const;
     bool IsScreenshotFrame(std::uint64_t frame) const;
+    bool WriteSound(Engine::World& world) const;
     bool SaveSeriesShot(std::uint64_t frame) const;
 
     AppOptions options_;

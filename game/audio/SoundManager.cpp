@@ -4,14 +4,22 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StateDump.h"
+#include "engine/core/World.h"
 #include "engine/serialize/Resources.h"
+#include "engine/ui/Button.h"
 #include "game/economy/Profile.h"
 #include "game/framework/Preference.h"
 
 namespace Tavi {
 namespace {
+
+// Every button of the game answers a click with the same soft tap.
+constexpr const char* BUTTON_SOUND = "button";
 
 Engine::AudioSource* NewSource(Engine::SceneObject& object) {
     auto* source = object.AddComponent<Engine::AudioSource>();
@@ -41,6 +49,61 @@ void SoundManager::Awake() {
         if (self)
             self->PlaySFX(std::string(key));
     });
+    Engine::Button::SetClickListener(GetSceneObject().GetWorld(),
+                                     [self = Engine::Ref<SoundManager>(this)](Engine::Button&) {
+                                         if (self)
+                                             self->PlaySFX(BUTTON_SOUND);
+                                     });
+    dumpId = Engine::StateDump::Register("sounds", [] {
+        const SoundManager* sound = SoundManager::Existing();
+        return sound ? sound->DumpState() : nlohmann::ordered_json::array();
+    });
+}
+
+SoundManager::~SoundManager() {
+    if (dumpId != 0)
+        Engine::StateDump::Remove(dumpId);
+}
+
+void SoundManager::Update() {
+    if (loopPlayer && !loopKey.empty() && !SfxOn())
+        StopLoop();
+}
+
+void SoundManager::Remember(const std::string& key) {
+    played.push_back({key, Engine::AudioSystem::Of(GetSceneObject().GetWorld()).Clock()});
+}
+
+nlohmann::ordered_json SoundManager::DumpState() const {
+    auto sounds = nlohmann::ordered_json::array();
+    for (const PlayedSound& sound : played)
+        sounds.push_back({{"key", sound.key}, {"time", sound.time}});
+    return sounds;
+}
+
+void SoundManager::PlayLoop(const std::string& key) {
+    if (!SfxOn() || (key == loopKey && LoopPlaying()))
+        return;
+    auto clip = GetAudioClip(key);
+    if (!clip)
+        return;
+    if (!loopPlayer)
+        loopPlayer = NewSource(GetSceneObject());
+    loopKey = key;
+    loopPlayer->SetClip(clip);
+    loopPlayer->SetLoop(true);
+    loopPlayer->Play();
+    Remember(key);
+}
+
+void SoundManager::StopLoop() {
+    loopKey.clear();
+    if (loopPlayer)
+        loopPlayer->Stop();
+}
+
+bool SoundManager::LoopPlaying() const {
+    return loopPlayer && loopPlayer->IsPlaying();
 }
 
 bool SoundManager::SfxOn() {
@@ -73,8 +136,10 @@ std::shared_ptr<Engine::AudioClip> SoundManager::GetAudioClip(const std::string&
 void SoundManager::PlaySFX(const std::string& key) {
     if (!SfxOn())
         return;
-    if (auto clip = GetAudioClip(key); clip && sfxPlayer)
+    if (auto clip = GetAudioClip(key); clip && sfxPlayer) {
         sfxPlayer->PlayOneShot(clip);
+        Remember(key);
+    }
 }
 
 void SoundManager::PlaySFX(const std::string& key, float pitch) {
@@ -86,6 +151,7 @@ void SoundManager::PlaySFX(const std::string& key, float pitch) {
     Engine::AudioSource* source = FreePitchedSource();
     source->SetPitch(pitch);
     source->PlayOneShot(clip);
+    Remember(key);
     // A slowed effect outlasts its clip's length; the source waits until it has finished, so
     // that the next effect does not bend the pitch of one still sounding.
     const float seconds = clip->Length() * std::max(1.0f, 1.0f / source->Pitch());

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/framework/Singleton.h"
@@ -37,6 +39,20 @@ public:
     /// On a recycled source of its own at `pitch`.
     void PlaySFX(const std::string& key, float pitch);
 
+    /// Loops `key` on a source of its own (piping cream) until StopLoop; asking for the loop
+    /// already playing keeps it going. Behind the sound switch like every effect, and stopped
+    /// when the switch goes off.
+    void PlayLoop(const std::string& key);
+    void StopLoop();
+    bool LoopPlaying() const;
+
+    /// Effects and loops started so far, with the sound clock's time when they started.
+    struct PlayedSound {
+        std::string key;
+        double time;
+    };
+    const std::vector<PlayedSound>& Played() const { return played; }
+
     /// Starts the track after `delay` seconds unless it is the one already asked for.
     void PlayMusic(const std::string& key, bool loop, float delay);
     void StopMusic();
@@ -54,14 +70,19 @@ public:
 
     void Reflect(Engine::Reflector& r) override;
 
+    ~SoundManager() override;
+
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     static bool SfxOn();
     static bool MusicOn();
     Engine::AudioSource* FreePitchedSource();
     Engine::Routine ReturnWhenDone(Engine::Ref<Engine::AudioSource> source, float seconds);
+    void Remember(const std::string& key);
+    nlohmann::ordered_json DumpState() const;
 
     Engine::Ref<Engine::AudioSource> sfxPlayer;
     Engine::Ref<Engine::AudioSource> musicPlayer;
@@ -70,6 +91,10 @@ private:
     std::deque<Engine::Ref<Engine::AudioSource>> pitchedSfxPlayers;
     std::vector<std::string> list;
     std::map<std::string, std::shared_ptr<Engine::AudioClip>, std::less<>> dict;
+    Engine::Ref<Engine::AudioSource> loopPlayer;
+    std::string loopKey;
+    std::vector<PlayedSound> played;
+    int dumpId = 0;
 };
 
 }  // namespace Tavi

@@ -19,6 +19,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
+#include "game/audio/SoundManager.h"
 #include "game/economy/Profile.h"
 #include "game/framework/Preference.h"
 #include "game/framework/SceneManager.h"
@@ -205,6 +206,18 @@ void UIResult::AnimateOut() {
     Engine::Tweens::Fade(*canvasGroup, 0.0f, 0.1f).OnComplete(gone);
 }
 
+namespace {
+// Each star rings a little higher than the one before; the coin count climbs as it counts.
+constexpr float STAR_PITCH_STEP = 0.12f;
+constexpr float COUNT_PITCH_STEP = 0.02f;
+constexpr float COUNT_PITCH_MAX = 1.4f;
+
+void PlayEffect(const char* key, float pitch = 1.0f) {
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlaySFX(key, pitch);
+}
+}  // namespace
+
 Engine::Routine UIResult::PopupSequence() {
     const int percent = PercentOfMatch(GameplayPort::Current().Match());
     if (!stars.empty() && stars[0]) {
@@ -224,6 +237,7 @@ Engine::Routine UIResult::PopupSequence() {
     if (complementText) {
         complementText->SetText(GetComplementText(percent));
         complementText->GetTransform().SetLocalScale(Engine::Vector3(0));
+        PlayEffect("praise");
         const Engine::Tween grow =
             Engine::Tweens::Scale(complementText->GetTransform(), 1.0f, 0.4f);
         // A named awaiter: GCC mishandles temporaries that own state inside co_await.
@@ -275,6 +289,7 @@ void UIResult::ShowStarFill(float fill, std::array<bool, 3>& bursts) {
         if (bursts[star])
             return;
         bursts[star] = true;
+        PlayEffect("star", 1.0f + STAR_PITCH_STEP * static_cast<float>(star));
         if (star < skeStars.size())
             PlayBurst(skeStars[star]);
     };
@@ -325,11 +340,14 @@ Engine::Routine UIResult::CoinCount(int target, float duration) {
             panel->GetSceneObject().SetActive(true);
     }
     int amount = 0;
+    int ticks = 0;
     const float interval = FirstFrameTime() * duration / 5.0f;
     while (amount < target) {
         amount = std::min(amount + 5, target);
         if (coinText)
             coinText->SetText(std::to_string(amount));
+        PlayEffect("coin_count", std::min(COUNT_PITCH_MAX,
+                                          1.0f + COUNT_PITCH_STEP * static_cast<float>(ticks++)));
         co_await Engine::WaitSeconds{interval};
     }
 }

@@ -1,4 +1,5 @@
 #include "game/tools/piping/PastryBag.h"
+#include "game/audio/SoundManager.h"
 
 #include <cmath>
 
@@ -113,13 +114,35 @@ void PastryBag::Press() {
                 verticalAnim = {};
                 if (tip)
                     tip->SetActive(true);
+                SetFlowSound(true);
             });
     }
+}
+
+void PastryBag::SetFlowSound(bool flowing) {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound)
+        return;
+    if (flowing) {
+        sound->PlayLoop(std::string(FLOW_SOUND));
+        flowSound = true;
+    } else if (flowSound) {
+        sound->StopLoop();
+        flowSound = false;
+    }
+}
+
+void PastryBag::OnDestroy() {
+    // Only a bag that started the loop ends it; SoundManager may already be gone at the end.
+    if (flowSound)
+        if (SoundManager* sound = SoundManager::Existing())
+            sound->StopLoop();
 }
 
 void PastryBag::Release(bool effect) {
     if (tip)
         tip->SetActive(false);
+    SetFlowSound(false);
     StopVerticalAnimation();
     if (PastrySkin* s = skin.Get())
         s->StartIdle();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -30,6 +31,8 @@ public:
     /// Local Z of `bagTransform` pressed down and lifted.
     static constexpr float PRESSED_Z = 0;
     static constexpr float LIFTED_Z = -0.5f;
+    /// The soft loop heard while cream flows.
+    static constexpr std::string_view FLOW_SOUND = "piping";
 
     using Placement = std::function<void(const Engine::Vector3& localPosition,
                                          const Engine::Quaternion& localRotation)>;
@@ -79,10 +82,15 @@ public:
 
     void Reflect(Engine::Reflector& r) override;
 
+protected:
+    void OnDestroy() override;
+
 private:
     void TintSkin(const Engine::Color& target, float duration);
+    void SetFlowSound(bool flowing);
 
     bool finished = false;
+    bool flowSound = false;
     Engine::Ref<PastrySkin> skin;
     Engine::Tween verticalAnim;
     Engine::Tween moveAnim;
