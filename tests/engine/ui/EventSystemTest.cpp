@@ -205,6 +205,27 @@ TEST_F(EventSystemTest, ButtonsThatCannotBeUsedSwallowTouchesWithoutEvents) {
     EXPECT_EQ(log.events.back(), "ok click");
 }
 
+TEST_F(EventSystemTest, TheWorldsClickListenerHearsEveryClickBeforeTheButtonActs) {
+    auto* ok = scene.Add<Button>("ok", nullptr, {.sizeDelta = {200, 100}});
+    ok->GetSceneObject().AddComponent<Image>();
+    auto* off =
+        scene.Add<Button>("off", nullptr, {.anchoredPosition = {300, 0}, .sizeDelta = {200, 100}});
+    off->GetSceneObject().AddComponent<Image>();
+    off->SetInteractable(false);
+    ButtonLog log;
+    log.Watch(*ok, "ok");
+    Button::SetClickListener(ok->GetSceneObject().GetWorld(), [&](Button& b) {
+        log.events.push_back("heard " + b.GetSceneObject().Name());
+    });
+    scene.Tap({540, 960});
+    scene.Tap({840, 960});  // the unusable one: no click, nothing heard
+    Button::SetClickListener(ok->GetSceneObject().GetWorld(), {});
+    scene.Tap({540, 960});
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"ok press", "ok release", "heard ok", "ok click",
+                                        "ok press", "ok release", "ok click"}));
+}
+
 TEST_F(EventSystemTest, AButtonTintsItsGraphicWhilePressedAndWhenUnusable) {
     auto* button = scene.Add<Button>("ok", nullptr, {.sizeDelta = {200, 100}});
     auto* image = button->GetSceneObject().AddComponent<Image>();

@@ -128,6 +128,24 @@ TEST_F(SoundManagerTest, WithTheSoundSwitchOffEffectsNeitherPlayNorLoad) {
     EXPECT_EQ(SourceCount(), 2u);
 }
 
+TEST_F(SoundManagerTest, TheLoopKeepsPlayingUntilStoppedAndEndsWhenSoundIsSwitchedOff) {
+    sound->PlayLoop("piping");
+    Run(2.5);  // longer than the clip: it wraps round
+    EXPECT_TRUE(sound->LoopPlaying());
+    sound->PlayLoop("piping");  // asked again while flowing: not restarted
+    ASSERT_EQ(sound->Played().size(), 1u);
+    sound->StopLoop();
+    EXPECT_FALSE(sound->LoopPlaying());
+
+    sound->PlayLoop("piping");
+    Preference::Instance()->SetSfxOn(false);
+    Run(0.1);
+    EXPECT_FALSE(sound->LoopPlaying());
+    sound->PlayLoop("piping");
+    EXPECT_FALSE(sound->LoopPlaying());
+    EXPECT_EQ(sound->Played().size(), 2u);
+}
+
 TEST_F(SoundManagerTest, PitchedEffectsGrowThePoolAndReuseTheFirstFreedSource) {
     for (float pitch : {1.0f, 1.2f, 1.5f})
         sound->PlaySFX("coin_collect", pitch);
