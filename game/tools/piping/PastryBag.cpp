@@ -24,6 +24,8 @@ using Engine::Tweens::LocalMove;
 
 namespace {
 constexpr float DEGREES_PER_RADIAN = 57.29578f;
+constexpr Engine::Vector3 TOP_LEAN{32, 0, 0};
+constexpr Engine::Vector3 SIDE_LEAN{10, -52, 0};
 constexpr float PRESS_TIME = 0.05f;
 constexpr float LIFT_TIME = 0.1f;
 constexpr float SPIN_TIME = 0.3f;
@@ -80,6 +82,7 @@ void PastryBag::Begin(Engine::Transform& parent, Engine::Vector2 position,
     GetTransform().SetParent(&parent, false);
     Rotate();
     StopMoveAnimation();
+    Lean(radius);
     Move(position, radius,
          [this, newColor, effect](const Engine::Vector3& at, const Engine::Quaternion& turn) {
              if (Engine::ParticleSystem* particles = fx.Get()) {
@@ -96,6 +99,15 @@ void PastryBag::Begin(Engine::Transform& parent, Engine::Vector2 position,
              }
              GetTransform().SetLocalRotation(turn);
          });
+}
+
+void PastryBag::Lean(float surfaceRadius) {
+    // Held straight out, the bag is seen end-on from the camera and hides its own nozzle:
+    // on the top it leans back, away from the camera, on the side it trails along the cake,
+    // so the nozzle and the fresh cream stay in sight. The bag turns about its nozzle.
+    if (bagTransform)
+        bagTransform->SetLocalRotation(
+            Engine::Quaternions::Euler(surfaceRadius > 0 ? SIDE_LEAN : TOP_LEAN));
 }
 
 void PastryBag::Press() {

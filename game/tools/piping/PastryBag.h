@@ -88,6 +88,7 @@ protected:
 private:
     void TintSkin(const Engine::Color& target, float duration);
     void SetFlowSound(bool flowing);
+    void Lean(float surfaceRadius);
 
     bool finished = false;
     bool flowSound = false;
