@@ -57,10 +57,17 @@ void ParticleSystem::SpawnOne() {
                         std::cos(tilt));
     Particle p;
     p.position = t.Position();
-    p.velocity = t.TransformDirection(local) * startSpeed;
+    const float speedFactor = 1.0f - Random::Range(0.0f, std::clamp(startSpeedSpread, 0.0f, 1.0f));
+    p.velocity = t.TransformDirection(local) * (startSpeed * speedFactor);
     p.lifetime = std::max(startLifetime, 0.001f);
     p.size = startSize;
-    p.color = startColor;
+    p.color = startColors.empty() ? startColor
+                                  : startColors[static_cast<std::size_t>(
+                                        Random::Range(0, static_cast<int>(startColors.size())))];
+    p.rotation = Random::Range(0.0f, 2.0f * Mathf::PI);
+    p.rotationSpeed = Random::Range(-maxRotationSpeed, maxRotationSpeed) * Mathf::Deg2Rad;
+    p.flip = Random::Range(0.0f, 2.0f * Mathf::PI);
+    p.flipSpeed = Random::Range(0.3f, 1.0f) * maxFlipSpeed * 2.0f * Mathf::PI;
     particles_.push_back(p);
 }
 
@@ -68,10 +75,13 @@ void ParticleSystem::Simulate(float deltaTime) {
     if (deltaTime <= 0)
         return;
     const Vector3 gravity(0, kGravity * gravityModifier, 0);
+    const float keep = std::max(0.0f, 1.0f - drag * deltaTime);
     for (Particle& p : particles_) {
         p.age += deltaTime;
-        p.velocity += gravity * deltaTime;
+        p.velocity = (p.velocity + gravity * deltaTime) * keep;
         p.position += p.velocity * deltaTime;
+        p.rotation += p.rotationSpeed * deltaTime;
+        p.flip += p.flipSpeed * deltaTime;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!playing_)
@@ -99,7 +109,13 @@ void ParticleSystem::CollectDraws(const Camera& camera, std::vector<DrawItem>& o
     colors_.clear();
     triangles_.clear();
     for (const Particle& p : particles_) {
-        const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+        const float c = std::cos(p.rotation), sn = std::sin(p.rotation);
+        // A tumbling piece shows its edge twice a turn; a sliver of it stays so it never
+        // vanishes.
+        const float width = p.size * 0.5f * aspect * std::max(0.15f, std::abs(std::cos(p.flip)));
+        const float height = p.size * 0.5f;
+        const Vector3 r = (right * c + up * sn) * width;
+        const Vector3 u = (up * c - right * sn) * height;
         const int base = static_cast<int>(vertices_.size());
         vertices_.insert(vertices_.end(), {p.position - r - u, p.position - r + u,
                                            p.position + r + u, p.position + r - u});
@@ -133,6 +149,12 @@ void ParticleSystem::Reflect(Reflector& r) {
     r.Field("maxParticles", maxParticles);
     r.Field("gravityModifier", gravityModifier);
     r.Field("coneAngle", coneAngle);
+    r.Field("startSpeedSpread", startSpeedSpread);
+    r.Field("startColors", startColors);
+    r.Field("aspect", aspect);
+    r.Field("maxRotationSpeed", maxRotationSpeed);
+    r.Field("maxFlipSpeed", maxFlipSpeed);
+    r.Field("drag", drag);
 }
 
 std::shared_ptr<Engine::Material> ParticleSystem::DefaultMaterial() const {

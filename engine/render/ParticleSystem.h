@@ -1,6 +1,7 @@
 #pragma once
 // Simple particles: emitted at a rate over time from the object's position in a cone around
-// its forward axis, simulated in world space with gravity, drawn as camera-facing squares.
+// its forward axis, simulated in world space with gravity and air drag, drawn as
+// camera-facing quads that can spin in the view and tumble (flip), like paper confetti.
 
 #include <memory>
 #include <vector>
@@ -21,6 +22,12 @@ public:
         float lifetime = 1;
         float size = 1;
         Color color = Color::White();
+        /// Turn in the view plane, radians, and its speed per second.
+        float rotation = 0;
+        float rotationSpeed = 0;
+        /// Phase of the tumble; the quad's width follows its cosine.
+        float flip = 0;
+        float flipSpeed = 0;
     };
 
     ParticleSystem();
@@ -50,6 +57,18 @@ public:
     int maxParticles = 1000;
     float gravityModifier = 0.0f;
     float coneAngle = 25.0f;  // degrees around forward
+    /// Each particle's speed is startSpeed times a random factor in 1 - spread .. 1.
+    float startSpeedSpread = 0.0f;
+    /// When not empty, each particle takes one of these at random instead of startColor.
+    std::vector<Color> startColors;
+    /// Width over height of each quad.
+    float aspect = 1.0f;
+    /// Largest spin in degrees per second, either way; 0 keeps the quads upright.
+    float maxRotationSpeed = 0.0f;
+    /// Largest tumble in turns per second; 0 keeps the quads flat to the camera.
+    float maxFlipSpeed = 0.0f;
+    /// Share of the velocity lost per second to the air, so light pieces drift as they fall.
+    float drag = 0.0f;
 
     void Awake() override;
     void Update() override;

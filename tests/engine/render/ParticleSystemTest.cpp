@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "tests/engine/render/RenderTestContext.h"
@@ -52,6 +55,45 @@ TEST_F(ParticleSystemTest, StartValuesAndTheCapApply) {
     for (const auto& p : system->Particles()) {
         EXPECT_EQ(p.color, Color::Red());
         EXPECT_NEAR(glm::length(p.velocity - Vector3(0, 0, 3)), 0, 1e-4f);
+    }
+}
+
+TEST_F(ParticleSystemTest, ConfettiTakesPaletteColoursSpinsTumblesAndDriftsDown) {
+    ParticleSystem* system = MakeSystem();
+    system->Stop();
+    system->startLifetime = 10;
+    system->startSpeed = 4;
+    system->coneAngle = 0;
+    system->startColors = {Color::Red(), Color::Blue()};
+    system->maxRotationSpeed = 360;
+    system->maxFlipSpeed = 2;
+    system->gravityModifier = 1;
+    system->Emit(40);
+    for (const auto& p : system->Particles()) {
+        EXPECT_TRUE(p.color == Color::Red() || p.color == Color::Blue());
+        EXPECT_GT(p.flipSpeed, 0.0f);
+    }
+    const auto& first = system->Particles();
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(),
+                            [](const auto& p) { return p.color == Color::Blue(); }));
+
+    // Falling for a while: with drag a piece nears a slow terminal speed, without it it
+    // keeps gaining speed.
+    struct Case {
+        float drag;
+        bool slow;
+    };
+    for (const Case& c : {Case{0.0f, false}, Case{2.0f, true}}) {
+        system->Clear();
+        system->drag = c.drag;
+        system->Emit(1);
+        const float turn = system->Particles()[0].rotation;
+        for (int i = 0; i < 100; ++i)
+            system->Simulate(0.05f);
+        const auto& p = system->Particles()[0];
+        EXPECT_EQ(glm::length(p.velocity) < 20.0f, c.slow) << "drag " << c.drag;
+        EXPECT_LT(p.velocity.y, 0.0f);
+        EXPECT_NEAR(p.rotation - turn, p.rotationSpeed * 5.0f, 1e-3f);
     }
 }
 
