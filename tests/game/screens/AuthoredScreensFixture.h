@@ -8,6 +8,7 @@
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/BurstAnimation.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
+#include "game/audio/SoundComponents.h"
 #include "game/economy/EconomyComponents.h"
 #include "game/economy/Profile.h"
 #include "game/framework/AssetManager.h"
@@ -67,6 +69,9 @@ protected:
         Engine::RegisterUIComponents();
         // The shop's preview bag and its skins have bodies.
         Engine::RegisterPhysicsComponents();
+        // The screens and the bag play their sounds as the game does.
+        Engine::RegisterAudioComponents();
+        Tavi::RegisterSoundComponents();
         Tavi::RegisterFrameworkComponents();
         Tavi::RegisterServicesComponents();
         Tavi::RegisterEconomyComponents();
