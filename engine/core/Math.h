@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 
@@ -118,6 +119,14 @@ float LerpAngle(float a, float b, float t);
 bool Approximately(float a, float b);
 inline float Sign(float v) {
     return v >= 0.0f ? 1.0f : -1.0f;
+}
+/// a + b, held at the ends of int's range: a counter the player earns at the top of the range
+/// must stay there, not wrap negative.
+constexpr int AddSaturated(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 }  // namespace Mathf
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/core/StateDump.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -16,8 +18,9 @@ Engine::KeyValueStore& Store() {
 
 void Statistics::Awake() {
     ratingRequestShown = Store().GetInt(RATING_REQUEST_SHOWN, 0) > 0;
-    playCount = Store().GetInt(PLAY_COUNT, 0);
-    keyCount = Store().GetInt(KEY_COUNT, 0);
+    // Counters only ever rise from 0; a negative stored value is damage.
+    playCount = std::max(Store().GetInt(PLAY_COUNT, 0), 0);
+    keyCount = std::max(Store().GetInt(KEY_COUNT, 0), 0);
     Engine::StateDump::Register("statistics", [self = Engine::Ref<Statistics>(this)] {
         nlohmann::ordered_json dump = nlohmann::ordered_json::object();
         if (self) {

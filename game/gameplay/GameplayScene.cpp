@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Reflector.h"
 #include "engine/tween/Tweens.h"
 #include "game/economy/Profile.h"
@@ -30,7 +31,7 @@ void GameplayScene::Reload() {
 
 void GameplayScene::Restart(int i) {
     if (Profile* profile = Profile::Instance(); profile && profile->Data()) {
-        profile->SetLevel(profile->Level() + i);
+        profile->SetLevel(Engine::Mathf::AddSaturated(profile->Level(), i));
         profile->RequestSave();
     }
     if (Ads* ads = Ads::Instance())

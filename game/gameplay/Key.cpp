@@ -1,6 +1,7 @@
 #include "game/gameplay/Key.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Math.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -45,7 +46,7 @@ void Key::Collect() {
     PlayEffect();
     const Vector3 target = counter ? counter->KeyTarget() : GetTransform().Position();
     if (gameplay)
-        gameplay->SetKeyAmount(gameplay->KeyAmount() + 1);
+        gameplay->SetKeyAmount(Engine::Mathf::AddSaturated(gameplay->KeyAmount(), 1));
     Transform& key = GetTransform();
     flight = Tweens::Move(key, {target.x, target.y - 1.0f, target.z}, FLY_DURATION)
                  .SetDelay(FLY_DELAY)
@@ -72,7 +73,7 @@ void Key::Arrive() {
         Tweens::Scale(animator->GetTransform(), 0.0f, SHRINK_DURATION);
     }
     if (Statistics* statistics = Statistics::Instance())
-        statistics->SetKeyCount(statistics->KeyCount() + 1);
+        statistics->SetKeyCount(Engine::Mathf::AddSaturated(statistics->KeyCount(), 1));
 }
 
 }  // namespace Tavi

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
 #include "game/audio/SoundManager.h"
 #include "game/economy/Profile.h"
 #include "game/economy/Statistics.h"
@@ -23,11 +24,12 @@ void WinState::Enter() {
         sound->PlaySFX("success");
     if (statistics) {
         statistics->CollectKey(level);
-        statistics->SetPlayCount(statistics->PlayCount() + 1);
+        statistics->SetPlayCount(Engine::Mathf::AddSaturated(statistics->PlayCount(), 1));
     }
     if (profile) {
-        profile->SetLevel(level + 1);
-        profile->SetKeyAmount(profile->KeyAmount() + gameplay.KeyAmount());
+        profile->SetLevel(Engine::Mathf::AddSaturated(level, 1));
+        profile->SetKeyAmount(
+            Engine::Mathf::AddSaturated(profile->KeyAmount(), gameplay.KeyAmount()));
     }
     if (SceneManager* manager = SceneManager::Instance()) {
         manager->CloseScene(SceneID::Home);

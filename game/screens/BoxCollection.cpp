@@ -1,4 +1,5 @@
 #include "game/screens/BoxCollection.h"
+#include "engine/core/Math.h"
 #include "game/screens/ScreenExit.h"
 
 #include "engine/animation/Animator.h"
@@ -234,7 +235,7 @@ Routine BoxCollection::RewardGems(int amount) {
     co_await WaitSeconds{flight};
 
     if (profile) {
-        profile->SetCoinAmount(profile->CoinAmount() + amount);
+        profile->SetCoinAmount(Engine::Mathf::AddSaturated(profile->CoinAmount(), amount));
         UIGlobal::ShowCoinAmount(profile->CoinAmount());
     }
     co_await WaitSeconds{1.0f};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -67,7 +68,7 @@ void CoinFlight::FlyToCounter(Transform& container, const Camera& camera, float 
                 if (object)
                     object->SetActive(false);
                 if (++*landed <= amount)
-                    UIGlobal::ShowCoinAmount(coins + *landed);
+                    UIGlobal::ShowCoinAmount(Engine::Mathf::AddSaturated(coins, *landed));
             });
     }
 }

@@ -1,4 +1,5 @@
 #include "game/screens/GiftScene.h"
+#include "engine/core/Math.h"
 #include "game/screens/ScreenExit.h"
 
 #include "engine/core/Random.h"
@@ -98,7 +99,7 @@ Routine GiftScene::CoinFlight(int amount) {
     co_await WaitSeconds{flight};
 
     if (profile) {
-        profile->SetCoinAmount(profile->CoinAmount() + amount);
+        profile->SetCoinAmount(Engine::Mathf::AddSaturated(profile->CoinAmount(), amount));
         UIGlobal::ShowCoinAmount(profile->CoinAmount());
     }
     co_await WaitSeconds{1.0f};

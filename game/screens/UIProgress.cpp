@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Reflector.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,7 +20,7 @@ void UIProgress::OnEnable() {
     if (leftText)
         leftText->SetText(std::to_string(level));
     if (rightText)
-        rightText->SetText(std::to_string(level + 1));
+        rightText->SetText(std::to_string(Engine::Mathf::AddSaturated(level, 1)));
     SetBarWidth(0.0f);
 }
 

@@ -1,4 +1,5 @@
 #include "game/screens/UIResult.h"
+#include "engine/core/Math.h"
 #include "game/screens/ScreenExit.h"
 
 #include <algorithm>
@@ -343,7 +344,7 @@ Engine::Routine UIResult::CoinCount(int target, float duration) {
     int ticks = 0;
     const float interval = FirstFrameTime() * duration / 5.0f;
     while (amount < target) {
-        amount = std::min(amount + 5, target);
+        amount = std::min(Engine::Mathf::AddSaturated(amount, 5), target);
         if (coinText)
             coinText->SetText(std::to_string(amount));
         PlayEffect("coin_count", std::min(COUNT_PITCH_MAX,
@@ -379,7 +380,7 @@ void UIResult::Replay() {
         return;
     canClick = false;
     if (Profile* profile = Profile::Instance())
-        profile->SetLevel(profile->Level() - 1);
+        profile->SetLevel(Engine::Mathf::AddSaturated(profile->Level(), -1));
     HideBoxProgress();
     GameplayPort::Current().HideCompleteButton();
     if (SceneManager* manager = Manager()) {
@@ -408,7 +409,7 @@ Engine::Routine UIResult::RewardFlight(int amount, float timeScale) {
     co_await Engine::WaitSeconds{static_cast<float>(flying) * 0.05f + 0.6f / timeScale};
 
     if (Profile* profile = Profile::Instance()) {
-        profile->SetCoinAmount(profile->CoinAmount() + amount);
+        profile->SetCoinAmount(Engine::Mathf::AddSaturated(profile->CoinAmount(), amount));
         UIGlobal::ShowCoinAmount(profile->CoinAmount());
     }
     flightRunning = false;
@@ -454,7 +455,8 @@ void UIResult::FlyRewardObjectsToCounter(int amount, float timeScale) {
                 if (!self)
                     return;
                 if (++self->arrivedCoins <= amount)
-                    UIGlobal::ShowCoinAmount(coins + self->arrivedCoins);
+                    UIGlobal::ShowCoinAmount(
+                        Engine::Mathf::AddSaturated(coins, self->arrivedCoins));
             });
     }
 }

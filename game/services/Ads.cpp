@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
@@ -239,7 +240,8 @@ bool Ads::CanShowInterstitial() const {
     const double now = Now();
     if (now - lastRewardedVideoShowTime < config.interstitialRewardedVideoCappingTime)
         return false;
-    if (PlayCount() - nPlaysUntilLastInterstitial >= config.gamesForInterstitial)
+    if (Engine::Mathf::AddSaturated(PlayCount(), -nPlaysUntilLastInterstitial) >=
+        config.gamesForInterstitial)
         return true;
     const float capping =
         interstitialShown ? config.interstitialCappingTime : config.firstInterstitialCappingTime;

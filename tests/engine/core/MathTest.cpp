@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Math.h"
 
 using namespace Engine;
@@ -86,6 +88,20 @@ TEST(Mathf, AngleHelpersWrapTheShortWay) {
     EXPECT_FLOAT_EQ(Mathf::PingPong(3, 2), 1);
     EXPECT_FLOAT_EQ(Mathf::InverseLerp(2, 4, 3), 0.5f);
     EXPECT_FLOAT_EQ(Mathf::InverseLerp(2, 2, 3), 0.0f);
+}
+
+TEST(Mathf, AddSaturatedStopsAtTheEndsOfTheRange) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    struct Case {
+        int a, b, sum;
+    };
+    const Case cases[] = {
+        {2, 3, 5},      {MAX, 1, MAX},   {MAX, MAX, MAX},    {MAX - 5, 5, MAX}, {MAX - 5, 6, MAX},
+        {MIN, -1, MIN}, {MIN, MIN, MIN}, {MAX, -1, MAX - 1}, {MIN, MAX, -1},    {MIN + 1, -1, MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Mathf::AddSaturated(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST(Matrices, TrsAppliesScaleThenRotationThenTranslation) {
