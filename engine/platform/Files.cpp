@@ -147,9 +147,15 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes
     return result;
 }
 
+namespace {
+
+constexpr std::string_view TEMPORARY_INFIX = ".tmp.";
+
+}  // namespace
+
 WriteResult WriteAtomically(const std::filesystem::path& path, std::string_view contents) {
     // A unique temporary name keeps two writers from sharing one half-written file.
-    std::string pattern = path.string() + ".tmp.XXXXXX";
+    std::string pattern = path.string() + std::string(TEMPORARY_INFIX) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     UniqueFd temp(::mkostemp(name.data(), O_CLOEXEC));
@@ -180,6 +186,24 @@ WriteResult WriteAtomically(const std::filesystem::path& path, std::string_view 
         return {true, ErrnoText("cannot flush the folder of", path)};
     }
     return {true, {}};
+}
+
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + std::string(TEMPORARY_INFIX);
+    std::error_code error;
+    std::filesystem::directory_iterator entries(FolderOf(path), error);
+    std::size_t removed = 0;
+    for (const std::filesystem::directory_entry& entry :
+         error ? std::filesystem::directory_iterator() : entries) {
+        const std::string name = entry.path().filename().string();
+        // Only what mkostemp made: a regular file with six more characters after the prefix.
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) ||
+            entry.symlink_status(error).type() != std::filesystem::file_type::regular) {
+            continue;
+        }
+        removed += std::filesystem::remove(entry.path(), error) ? 1 : 0;
+    }
+    return removed;
 }
 
 }  // namespace Engine::Files

@@ -40,4 +40,9 @@ ReadResult CheckFile(const std::filesystem::path& path, std::size_t maxBytes = D
 // path and flushes the folder. On failure the old file is untouched and no temporary is left.
 WriteResult WriteAtomically(const std::filesystem::path& path, std::string_view contents);
 
+// Removes the temporary files WriteAtomically leaves beside path when the process dies between
+// creating one and renaming it. Call it only while nothing else writes path. Returns how many
+// were removed.
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& path);
+
 }  // namespace Engine::Files

@@ -35,17 +35,37 @@ SaveFile::Loaded DecodeUnchecked(std::string_view text, std::string_view passPhr
     SaveFile::Loaded loaded{std::move(parsed.data), {}};
     if (!parsed.problems.empty()) {
         loaded.warning = "save file repaired: " + Join(parsed.problems);
+        loaded.repaired = true;
     }
     return loaded;
 }
 
-// The unreadable file is what the player had; keep it where the next save cannot reach it.
+// Moves every kept copy one place down the ring; the oldest falls off.
+void RotateBadCopies(const std::filesystem::path& path) {
+    std::error_code ignored;
+    for (int index = SaveFile::BAD_COPIES - 1; index > 0; --index) {
+        const std::filesystem::path older = SaveFile::BadCopyPath(path, index - 1);
+        if (std::filesystem::exists(older, ignored)) {
+            std::filesystem::rename(older, SaveFile::BadCopyPath(path, index), ignored);
+        }
+    }
+}
+
+// The damaged file is what the player had; keep it where the next save cannot reach it. The
+// same damage found again at the next start takes no second place in the ring.
 std::string KeepBadCopy(const std::filesystem::path& path, const Engine::Files::ReadResult& file) {
     if (file.status == Engine::Files::ReadStatus::NotAFile) {
         return " (not a file, nothing kept)";  // a folder or FIFO has no bytes to keep
     }
-    std::filesystem::path copy = path;
-    copy += SaveFile::BAD_COPY_SUFFIX;
+    const std::filesystem::path copy = SaveFile::BadCopyPath(path, 0);
+    if (file.status == Engine::Files::ReadStatus::Ok) {
+        const Engine::Files::ReadResult kept =
+            Engine::Files::ReadWholeFile(copy, file.contents.size());
+        if (kept.status == Engine::Files::ReadStatus::Ok && kept.contents == file.contents) {
+            return " (already kept as " + copy.string() + ")";
+        }
+    }
+    RotateBadCopies(path);
     std::string error;
     if (file.status == Engine::Files::ReadStatus::Ok) {
         error = Engine::Files::WriteAtomically(copy, file.contents).error;
@@ -69,7 +89,18 @@ SaveFile::Loaded SaveFile::Decode(std::string_view text, std::string_view passPh
     }
 }
 
+std::filesystem::path SaveFile::BadCopyPath(const std::filesystem::path& path, int index) {
+    std::filesystem::path copy = path;
+    copy += BAD_COPY_SUFFIX;
+    if (index > 0) {
+        copy += "." + std::to_string(index);
+    }
+    return copy;
+}
+
 SaveFile::Loaded SaveFile::Load(const std::filesystem::path& path, std::string_view passPhrase) {
+    // Saves run to their end on the main thread: a temporary found here is from one that died.
+    Engine::Files::RemoveStaleTemporaries(path);
     Engine::Files::ReadResult file = Engine::Files::ReadWholeFile(path, MAX_FILE_BYTES);
     if (file.status == Engine::Files::ReadStatus::Missing) {
         return {std::nullopt, "no save file at " + path.string() + ", starting a fresh profile",
@@ -77,7 +108,7 @@ SaveFile::Loaded SaveFile::Load(const std::filesystem::path& path, std::string_v
     }
     Loaded loaded = file.status == Engine::Files::ReadStatus::Ok ? Decode(file.contents, passPhrase)
                                                                  : Unreadable(file.error);
-    if (!loaded.data) {
+    if (!loaded.data || loaded.repaired) {
         loaded.warning += KeepBadCopy(path, file);
     }
     return loaded;

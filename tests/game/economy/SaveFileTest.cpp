@@ -125,13 +125,51 @@ TEST_F(SaveFileTest, DamagedButReadableRecordsAreRepairedWithOneWarning) {
          [](const UserData& d) { return d.level == 1 && d.nCoins == 8; }},
     };
     for (const Case& c : cases) {
-        WriteRaw(Encrypted(c.plain));
+        const std::string original = Encrypted(c.plain);
+        WriteRaw(original);
         const SaveFile::Loaded loaded = SaveFile::Load(File(), PASS);
         ASSERT_TRUE(loaded.data) << c.what << ": " << loaded.warning;
         EXPECT_TRUE(c.check(*loaded.data)) << c.what;
         EXPECT_NE(loaded.warning.find("repaired"), std::string::npos) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(BadCopy())) << c.what;
+        // The next save writes the repaired record over the original.
+        EXPECT_EQ(Read(BadCopy()), original) << c.what;
     }
+}
+
+TEST_F(SaveFileTest, DamagedFilesAreKeptInARingOfThreeCopies) {
+    const std::string damages[] = {
+        Encrypted(R"({"level":"5","nCoins":1})"), "not a save", Encrypted(R"({"level":-2})"),
+        Encrypted(R"({"nCoins":"7"})"),           "",
+    };
+    for (const std::string& damage : damages) {
+        WriteRaw(damage);
+        SaveFile::Load(File(), PASS);
+        // Finding the same damage again at the next start moves nothing down the ring.
+        SaveFile::Load(File(), PASS);
+    }
+    EXPECT_EQ(Read(SaveFile::BadCopyPath(File(), 0)), damages[4]);
+    EXPECT_EQ(Read(SaveFile::BadCopyPath(File(), 1)), damages[3]);
+    EXPECT_EQ(Read(SaveFile::BadCopyPath(File(), 2)), damages[2]);
+    EXPECT_FALSE(std::filesystem::exists(SaveFile::BadCopyPath(File(), 3)));
+}
+
+TEST_F(SaveFileTest, LoadingRemovesTheTemporariesOfKilledSavesOnly) {
+    ASSERT_EQ(SaveFile::Store(File(), UserData(), PASS), "");
+    const char* stale[] = {"save.dat.tmp.a1B2c3", "save.dat.tmp.XXXXXX"};
+    const char* kept[] = {"save.dat.tmp.short", "other.dat.tmp.a1B2c3", "save.dat.bad",
+                          "save.dat.tmp.a1B2c3.txt"};
+    for (const char* name : stale)
+        std::ofstream(temp / name) << "half a save";
+    for (const char* name : kept)
+        std::ofstream(temp / name) << "not ours";
+    std::filesystem::create_directory(temp / "save.dat.tmp.folder");
+
+    EXPECT_TRUE(SaveFile::Load(File(), PASS).data);
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(temp / name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(temp / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "save.dat.tmp.folder"));
 }
 
 TEST_F(SaveFileTest, StoreFailureIsReportedAndLeavesTheOldFile) {
@@ -181,6 +219,9 @@ TEST_F(SaveFileTest, KilledWhileSavingAlwaysLeavesAReadableRecord) {
         EXPECT_GE(loaded.data->nCoins, acknowledged) << "round " << round;
         EXPECT_LE(loaded.data->nCoins, acknowledged + 1) << "round " << round;
         stored = loaded.data->nCoins;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+                << "round " << round << " left " << entry.path();
     }
     EXPECT_FALSE(std::filesystem::exists(BadCopy()));
 }
