@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -93,6 +94,36 @@ KeyCode KeyNamed(std::string_view name) {
     return KeyCode::None;
 }
 
+// Drops the touch events of fingers beyond the input's limit, from their start to their end,
+// as the input would; true when something was dropped.
+bool DropTouchesBeyondTheLimit(std::vector<ScriptedEvent>& events) {
+    std::unordered_set<int> down;
+    std::unordered_set<int> dropped;
+    const auto beyond = [&](const ScriptedEvent& scripted) {
+        const InputEvent& event = scripted.event;
+        if (event.kind != InputEvent::Kind::Touch)
+            return false;
+        const bool ending =
+            event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled;
+        if (dropped.contains(event.id)) {
+            if (ending)
+                dropped.erase(event.id);
+            return true;
+        }
+        if (ending) {
+            down.erase(event.id);
+        } else if (!down.contains(event.id)) {
+            if (down.size() >= InputSystem::MAX_TOUCHES) {
+                dropped.insert(event.id);
+                return true;
+            }
+            down.insert(event.id);
+        }
+        return false;
+    };
+    return std::erase_if(events, beyond) > 0;
+}
+
 }  // namespace
 
 InputScript InputScript::Parse(std::string_view text, std::string_view source) {
@@ -113,6 +144,10 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
     std::stable_sort(
         script.events_.begin(), script.events_.end(),
         [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    if (DropTouchesBeyondTheLimit(script.events_))
+        Log::Warning(std::string(source) + ": more than " +
+                     std::to_string(InputSystem::MAX_TOUCHES) +
+                     " touches at once; the further ones are skipped");
     return script;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -110,9 +111,17 @@ bool InputSystem::ApplyTouch(int fingerId, TouchPhase phase, Vector2 position) {
     if (!touch) {
         // A move without its start (lost event, focus regained) starts the touch; an end
         // without one has nothing to end.
-        if (!ending)
-            touches_.push_back(
-                {.fingerId = fingerId, .position = position, .phase = TouchPhase::Began});
+        if (ending)
+            return true;
+        if (ActiveTouchCount() >= MAX_TOUCHES) {
+            // Dropped, not kept waiting: a stream of fingers that never lift must not pile up.
+            if (!std::exchange(warnedTooManyTouches_, true))
+                Log::Warning("Input: more than " + std::to_string(MAX_TOUCHES) +
+                             " touches at once; the further ones are ignored");
+            return true;
+        }
+        touches_.push_back(
+            {.fingerId = fingerId, .position = position, .phase = TouchPhase::Began});
         return true;
     }
     if (!touch->IsDown())
@@ -194,6 +203,11 @@ bool InputSystem::MouseButtonUp(int button) const {
     }
     return button >= 0 && button < MOUSE_BUTTON_COUNT &&
            buttonsUp_.test(static_cast<std::size_t>(button));
+}
+
+std::size_t InputSystem::ActiveTouchCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.IsDown(); }));
 }
 
 const Touch* InputSystem::FindTouch(int fingerId) const {

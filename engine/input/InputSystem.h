@@ -5,6 +5,7 @@
 // together are seen as down in one frame and up in the next, so no tap is lost.
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     /// The finger id the left mouse button plays on the desktop.
     static constexpr int MOUSE_FINGER_ID = 0;
     static constexpr int MOUSE_BUTTON_COUNT = 3;
+    /// Fingers followed at once; a phone reports no more, and further ones are ignored.
+    static constexpr std::size_t MAX_TOUCHES = 10;
 
     /// The input of `world`, hooked into its frame on first use.
     static InputSystem& Of(World& world);
@@ -69,6 +72,7 @@ private:
     bool ApplyMouseButton(int button, bool down, Vector2 position);
     Touch* FindTouchMutable(int fingerId);
     std::int64_t SourceOf(const InputEvent& event) const;
+    std::size_t ActiveTouchCount() const;
 
     std::deque<InputEvent> queue_;
     std::vector<Touch> touches_;
@@ -78,6 +82,7 @@ private:
     bool mouseSimulatesTouch_ = true;
     bool mouseUsed_ = false;
     bool hooked_ = false;
+    bool warnedTooManyTouches_ = false;
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -76,6 +78,29 @@ TEST(InputScript, BadLinesAreSkippedWithTheirLineNumber) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 8u);
     EXPECT_EQ(log.CountContaining(LogLevel::Warning, "moves.txt:2:"), 1u);
     EXPECT_EQ(log.CountContaining(LogLevel::Warning, "moves.txt:9:"), 1u);
+}
+
+TEST(InputScript, FingersBeyondTenAreSkippedFromTheirStartToTheirEnd) {
+    LogCapture log;
+    std::string text;
+    for (int finger = 0; finger < 12; ++finger)
+        text += "0 touch " + std::to_string(finger) + " began 1 1\n";
+    text +=
+        "1 touch 11 moved 2 2\n"  // beyond the limit: skipped
+        "2 touch 11 ended 2 2\n"
+        "2 touch 4 ended 1 1\n"   // frees a place
+        "3 touch 11 began 5 5\n"  // the same finger again, now in the limit
+        "4 tap 9 9 20\n";         // the eleventh again: skipped with its end
+    const InputScript script = InputScript::Parse(text, "many.txt");
+    std::vector<std::pair<std::uint64_t, int>> touches;
+    for (const ScriptedEvent& e : script.Events())
+        touches.emplace_back(e.frame, e.event.id);
+    std::vector<std::pair<std::uint64_t, int>> expected;
+    for (int finger = 0; finger < 10; ++finger)
+        expected.emplace_back(0, finger);
+    expected.insert(expected.end(), {{2, 4}, {3, 11}});
+    EXPECT_EQ(touches, expected);
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "many.txt: more than 10 touches"), 1u);
 }
 
 TEST(InputScript, PlayedEventsArriveOnTheirFrames) {

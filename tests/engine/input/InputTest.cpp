@@ -178,6 +178,27 @@ TEST_F(InputTest, BrokenEventStreamsDegradeToSoundTouches) {
     EXPECT_EQ(capture.CountContaining(LogLevel::Warning, "no touch at index 5"), 1u);
 }
 
+TEST_F(InputTest, AtMostTenFingersAreFollowedAndTheFurtherOnesAreDropped) {
+    LogCapture capture;
+    for (int finger = 0; finger < 1000; ++finger)
+        Input::InjectTouch(finger, TouchPhase::Began, {1, 1});
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 10);
+    EXPECT_EQ(Input::GetTouch(9).fingerId, 9);
+    EXPECT_EQ(capture.CountContaining(LogLevel::Warning, "more than 10 touches"), 1u);
+
+    Input::InjectTouch(500, TouchPhase::Moved, {2, 2});
+    Input::InjectTouch(3, TouchPhase::Ended, {1, 1});
+    Frame();
+    EXPECT_EQ(PhasesOf(500), std::vector<TouchPhase>{}) << "nothing waits for a free place";
+    EXPECT_EQ(PhasesOf(3), std::vector{TouchPhase::Ended});
+    Input::InjectTouch(700, TouchPhase::Began, {4, 4});
+    Frame();
+    EXPECT_EQ(PhasesOf(700), std::vector{TouchPhase::Began}) << "the lifted finger's place";
+    EXPECT_EQ(Input::TouchCount(), 10);
+    EXPECT_EQ(capture.CountContaining(LogLevel::Warning, "more than 10 touches"), 1u);
+}
+
 TEST_F(InputTest, ATouchIdReusedRightAfterItsEndStartsAFreshTouchNextFrame) {
     Input::InjectTouch(0, TouchPhase::Began, {1, 1});
     Frame();
