@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -290,10 +291,13 @@ std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
         Log::Warning("the level list is empty: there is no level to play");
         return nullptr;
     }
-    const int first = ((ProfileLevel() - 1) % count + count) % count;
+    // The entry the asset manager plays: levels below 1 play the first one.
+    const int level = std::max(1, ProfileLevel());
+    const int first = (level - 1) % count;
     SceneObject* scratch = SceneObject::Create("Level check", &GetTransform());
     scratch->SetActive(false);
     std::shared_ptr<Engine::Template> picked;
+    int skipped = 0;
     for (int k = 0; k < count && !picked; ++k) {
         const std::string name = std::string(AssetManager::LEVEL_FOLDER) +
                                  list[static_cast<std::size_t>((first + k) % count)];
@@ -301,15 +305,26 @@ std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
             k == 0 ? assets->GetLevel() : Resources::Load<Engine::Template>(name);
         const std::vector<std::string> problems =
             LevelContract::Check(source, scratch->GetTransform());
-        if (problems.empty())
+        if (problems.empty()) {
             picked = std::move(source);
-        else
+            skipped = k;
+        } else {
             LevelContract::Report(name, problems);
+        }
     }
     DestroyImmediate(scratch);
     if (!picked)
         Log::Error("no level of the level list can be played");
+    else if (skipped > 0)
+        SkipToLevel(Mathf::AddSaturated(level, skipped));
     return picked;
+}
+
+// The player is on the entry played in place of the broken ones, so the win moves on to the
+// entry after it instead of playing this one a second time.
+void Gameplay::SkipToLevel(int level) {
+    if (Profile* profile = Profile::Instance(); profile && profile->Data())
+        profile->SetLevel(level);
 }
 
 void Gameplay::HideOverlays() {

@@ -209,6 +209,7 @@ private:
     static std::string SkinName();
     /// The template of the profile's level, or the next playable one of the list.
     std::shared_ptr<Engine::Template> PickLevel();
+    void SkipToLevel(int level);
     /// False, after one warning naming what is missing, when the scene lacks a reference.
     bool CheckReferences() const;
     void OfferUpgrade();
