@@ -46,6 +46,14 @@ long Milliseconds(double seconds) {
     return seconds > 0.0 ? std::max(1L, static_cast<long>(seconds * 1000.0)) : 0L;
 }
 
+bool IsHttps(std::string_view url) {
+    constexpr std::string_view SCHEME = "https://";
+    return url.size() >= SCHEME.size() &&
+           std::equal(SCHEME.begin(), SCHEME.end(), url.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 WebError ErrorOf(CURLcode code, bool tooLarge) {
     switch (code) {
         case CURLE_OK:
@@ -216,11 +224,18 @@ private:
         curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A request begun on https stays on https: no redirect may drop the encryption.
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
+                         IsHttps(t.request->Url()) ? "https" : "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options.trustedCertificates.empty()) {
+            curl_blob certificates{const_cast<char*>(options.trustedCertificates.data()),
+                                   options.trustedCertificates.size(), CURL_BLOB_COPY};
+            curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &certificates);
+        }
         // The loopback never goes through a proxy, whatever the environment says.
         curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds));

@@ -36,6 +36,9 @@ struct WebRequestOptions {
     /// Larger bodies fail with TooLarge and are dropped.
     std::size_t maxBodyBytes = 32u * 1024u * 1024u;
     int maxRedirects = 8;
+    /// PEM certificates trusted in place of the system's (a server of our own); empty for
+    /// the system's.
+    std::string trustedCertificates{};
 };
 
 class WebRequest {

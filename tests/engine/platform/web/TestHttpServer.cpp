@@ -2,10 +2,13 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 namespace Frosting::Test {
 
@@ -29,15 +32,34 @@ std::unique_ptr<X509, CertDeleter> SelfSignedCertificate(EVP_PKEY* key) {
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
+    // Its own authority, valid for the loopback address, so a client told to trust it can.
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert.get(), cert.get(), nullptr, nullptr, 0);
+    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                                     std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+        X509_add_ext(cert.get(), extension, -1);
+        X509_EXTENSION_free(extension);
+    }
     X509_sign(cert.get(), key, EVP_sha256());
     return cert;
 }
 
-std::unique_ptr<httplib::Server> MakeServer(bool tls) {
+std::string PemOf(X509* cert) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(BIO_s_mem()), &BIO_free);
+    PEM_write_bio_X509(out.get(), cert);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(out.get(), &data);
+    return std::string(data, static_cast<std::size_t>(size));
+}
+
+std::unique_ptr<httplib::Server> MakeServer(bool tls, std::string& certificatePem) {
     if (!tls)
         return std::make_unique<httplib::Server>();
     std::unique_ptr<EVP_PKEY, KeyDeleter> key(EVP_EC_gen("P-256"));
     auto cert = SelfSignedCertificate(key.get());
+    certificatePem = PemOf(cert.get());
     // The server context takes its own references to both.
     return std::make_unique<httplib::SSLServer>(cert.get(), key.get());
 }
@@ -51,7 +73,7 @@ std::string TestHttpServer::BinaryBody() {
     return body;
 }
 
-TestHttpServer::TestHttpServer(bool tls) : server_(MakeServer(tls)), tls_(tls) {
+TestHttpServer::TestHttpServer(bool tls) : server_(MakeServer(tls, certificatePem_)), tls_(tls) {
     if (!server_->is_valid())
         throw std::runtime_error("test server could not be set up");
     AddRoutes();
@@ -99,6 +121,9 @@ void TestHttpServer::AddRoutes() {
         res.set_content("no such page", "text/plain");
     });
     server_->Get("/redirect", [](const Request&, Response& res) { res.set_redirect("/hello"); });
+    server_->Get("/redirect-to", [](const Request& req, Response& res) {
+        res.set_redirect(req.get_param_value("to"));
+    });
     server_->Get("/never", [this](const Request&, Response& res) {
         // Bounded, so a broken client cannot hang the test run.
         std::unique_lock lock(mutex_);

@@ -1,7 +1,8 @@
 #pragma once
 // A cpp-httplib server on 127.0.0.1 with an ephemeral port, run on its own thread for one
 // test. Routes cover the answers a game client meets: text, bytes, error status, a server
-// that never answers, a body cut short and bodies larger than the client accepts.
+// that never answers, a body cut short, bodies larger than the client accepts and redirects
+// ("/redirect-to?to=URL").
 
 #include <atomic>
 #include <condition_variable>
@@ -25,6 +26,8 @@ public:
     std::string Url(const std::string& path) const;
     int Port() const { return port_; }
     int HitCount() const { return hits_.load(); }
+    /// The certificate a tls server presents, as PEM; empty without tls.
+    const std::string& CertificatePem() const { return certificatePem_; }
 
     static constexpr std::size_t BIG_BODY_BYTES = 256 * 1024;
     static constexpr std::size_t TRUNCATED_CLAIMED_BYTES = 4000;
@@ -35,6 +38,7 @@ private:
     void AddRoutes();
     void ReleaseStalledHandlers();
 
+    std::string certificatePem_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -167,6 +167,31 @@ TEST_F(WebClientTest, SelfSignedCertificateIsRefused) {
     EXPECT_TRUE(request->Text().empty());
 }
 
+TEST_F(WebClientTest, ARequestBegunOnHttpsStaysOnHttps) {
+    TestHttpServer secure(/*tls=*/true);
+    TestHttpServer plain;
+    WebRequestOptions trusting;
+    trusting.trustedCertificates = secure.CertificatePem();
+    struct Case {
+        const char* what;
+        std::string url;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"https to https", secure.Url("/redirect"), true},
+        {"https to http", secure.Url("/redirect-to?to=" + plain.Url("/hello")), false},
+        {"http to https", plain.Url("/redirect-to?to=" + secure.Url("/hello")), true},
+        {"http to http", plain.Url("/redirect"), true},
+    };
+    for (const Case& c : cases) {
+        auto request = client.Get(c.url, {}, trusting);
+        ASSERT_TRUE(TickUntilDone(*request)) << c.what;
+        EXPECT_EQ(request->Succeeded(), c.followed) << c.what << ": " << request->ErrorText();
+        EXPECT_EQ(request->Text(), c.followed ? "hello frosting" : "") << c.what;
+    }
+    EXPECT_EQ(plain.HitCount(), 3) << "the refused redirect never reached the plain server";
+}
+
 TEST_F(WebClientTest, AddressesOutsideTheWebFailOnALaterFrame) {
     for (const char* url : {"", "hello", "ftp://127.0.0.1/x", "file:///etc/passwd", "http://",
                             "http://127.0.0.1/a b", "http://127.0.0.1/\r\nX: y"}) {
