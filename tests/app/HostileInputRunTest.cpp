@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -18,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/economy/Profile.h"
+#include "game/economy/SaveFile.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -179,6 +183,52 @@ TEST(HostileInputRun, AnInputScriptThatIsNoFileFailsTheRunWithAWarning) {
         EXPECT_EQ(WarningsContaining(data / "log.txt", "cannot read the input script"), 1u)
             << script;
     }
+}
+
+// A record at the top of the range: a won level and its reward once wrapped it negative, and
+// the next start "repaired" it to 0.
+TEST(HostileInputRun, LevelAndCoinsAtTheTopOfTheRangeSurviveAWinAndARestart) {
+    Testing::TempFolder data;
+    Tavi::UserData record;
+    record.level = INT_MAX;
+    record.nCoins = INT_MAX;
+    ASSERT_EQ(Tavi::SaveFile::Store(data / "save.dat", record, Tavi::Profile::PASSPHASE), "");
+    const auto remote = data / "remote.json";
+    std::ofstream(remote) << "{}";
+    ASSERT_EQ(RunGame(Testing::OneLevelBotRun(data.Path(), remote.string()), data / "log.txt"), 0);
+    const nlohmann::json played = ReadJson(data / "state.json");
+    ASSERT_EQ(played["levels"].size(), 1u);
+    EXPECT_EQ(played["profile"]["record"]["level"], INT_MAX);
+    EXPECT_EQ(played["profile"]["record"]["nCoins"], INT_MAX);
+
+    ASSERT_EQ(RunGame({"--headless", "--frames", "30", "--fixed-dt", "0.016667", "--data-dir",
+                       data.Path().string(), "--dump-state", (data / "state.json").string()},
+                      data / "log.txt"),
+              0);
+    const nlohmann::json restarted = ReadJson(data / "state.json");
+    EXPECT_EQ(restarted["profile"]["record"]["level"], INT_MAX);
+    EXPECT_EQ(restarted["profile"]["record"]["nCoins"], INT_MAX);
+    EXPECT_EQ(WarningsContaining(data / "log.txt", "save file"), 0u);
+}
+
+TEST(HostileInputRun, ABrokenLevelIsPassedOverAndItsStandInIsNotPlayedTwice) {
+    Testing::TempFolder data;
+    const auto assets = data / "assets";
+    std::filesystem::copy(FROSTING_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets / "Levels" / "FirstRing.json", std::ios::trunc) << "{\"broken\":";
+    const auto remote = data / "remote.json";
+    std::ofstream(remote) << "{}";
+    std::vector<std::string> args = Testing::OneLevelBotRun(data.Path(), remote.string());
+    *std::next(std::find(args.begin(), args.end(), "--levels")) = "2";
+    *std::next(std::find(args.begin(), args.end(), "--frames")) = "1500";
+    args.insert(args.end(), {"--assets", assets.string()});
+    ASSERT_EQ(RunGame(args, data / "log.txt"), 0);
+    const nlohmann::json state = ReadJson(data / "state.json");
+    ASSERT_EQ(state["levels"].size(), 2u);
+    EXPECT_EQ(state["levels"][0]["template"], "DoubleRing");
+    EXPECT_EQ(state["levels"][0]["level"], 2) << "the level reached is the one played";
+    EXPECT_EQ(state["levels"][1]["template"], "SweetHeart");
+    EXPECT_EQ(state["levels"][1]["level"], 3);
 }
 
 }  // namespace
