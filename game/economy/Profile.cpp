@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LocalClock.h"
@@ -97,10 +98,10 @@ void Profile::Awake() {
 }
 
 void Profile::Update() {
-    if (!modifed) {
+    if (!modifed || Engine::Time::FrameCount() < nextSaveFrame) {
         return;
     }
-    modifed = false;  // cleared first: a failed write is retried only after the next change
+    modifed = false;  // cleared first: changes made while saving mark it again
     SaveLocal();
 }
 
@@ -148,9 +149,24 @@ void Profile::SaveLocal() {
     }
     ++saveCount;
     const std::string warning = SaveFile::Store(SavePath(), *data, PASSPHASE);
-    if (!warning.empty()) {
-        Engine::Log::Warning("[Profile] " + warning);
+    if (warning.empty()) {
+        if (failedSaves > 0) {
+            Engine::Log::Info("[Profile] saved after " + std::to_string(failedSaves) +
+                              " failed attempts");
+        }
+        failedSaves = 0;
+        nextSaveFrame = 0;
+        return;
     }
+    // The record on disk is behind: try again without waiting for another change, less and
+    // less often while the disk stays full or broken, with one warning for the whole spell.
+    if (failedSaves == 0) {
+        Engine::Log::Warning("[Profile] " + warning + "; trying again");
+    }
+    ++failedSaves;
+    modifed = true;
+    nextSaveFrame = Engine::Time::FrameCount() +
+                    (std::uint64_t{1} << std::min(failedSaves, MAX_SAVE_BACKOFF_SHIFT));
 }
 
 void Profile::SetVIP(bool value) {

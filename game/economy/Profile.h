@@ -26,6 +26,8 @@ public:
     static constexpr std::string_view SAVE_FILE = "/save.dat";
     static const std::string_view PASSPHASE;
     static constexpr std::string_view COIN_SOUND = "coin_collect";
+    // A failed save is tried again after 2, 4, ... frames, at most 2^8 frames apart.
+    static constexpr int MAX_SAVE_BACKOFF_SHIFT = 8;
 
     using SoundEffectPlayer = std::function<void(std::string_view key)>;
     // Who plays "coin_collect" in the current world when coins or keys rise. The sound
@@ -97,6 +99,8 @@ private:
     std::optional<Tavi::CharacterSkin> characterSkin;
     bool modifed = false;
     std::uint64_t saveCount = 0;
+    int failedSaves = 0;  // in a row
+    std::uint64_t nextSaveFrame = 0;
 };
 
 }  // namespace Tavi

@@ -289,19 +289,25 @@ TEST_F(ProfileTest, TutorialFlagsChangedInPlaceAreSavedOnRequest) {
     EXPECT_TRUE(Stored()->tutorialActived[3]);
 }
 
-TEST_F(ProfileTest, FailedWriteIsDroppedAndRetriedAfterTheNextChange) {
+TEST_F(ProfileTest, AFailedWriteIsTriedAgainWithoutAChangeUntilItSucceeds) {
     std::filesystem::create_directories(Profile::SavePath() / "in the way");
     Profile* profile = Profile::Instance();
     Engine::LogCapture log;
     Frame();
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
-    EXPECT_FALSE(profile->Modified());
-    Frame();
     EXPECT_EQ(profile->SaveCount(), 1u);
+    EXPECT_TRUE(profile->Modified()) << "the record on disk is behind";
+    for (int frame = 0; frame < 40; ++frame)
+        Frame();
+    EXPECT_GT(profile->SaveCount(), 2u);
+    EXPECT_LT(profile->SaveCount(), 8u) << "attempts grow further apart";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << "one warning for the whole spell";
+
     std::filesystem::remove_all(Profile::SavePath());
     profile->SetLevel(3);
-    Frame();
-    EXPECT_EQ(profile->SaveCount(), 2u);
+    for (int frame = 0; frame < 300 && profile->Modified(); ++frame)
+        Frame();
+    EXPECT_FALSE(profile->Modified());
+    ASSERT_TRUE(Stored());
     EXPECT_EQ(Stored()->level, 3);
 }
 
