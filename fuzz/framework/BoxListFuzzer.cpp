@@ -1,0 +1,23 @@
+// The cake-box list on arbitrary text: a list of non-empty names or an empty one, never a
+// crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "game/framework/BoxData.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    static const bool quiet = [] {
+        Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
+        return true;
+    }();
+    (void)quiet;
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    for (const std::string& name : Tavi::BoxData::Parse(text, "fuzz").boxes) {
+        if (name.empty())
+            __builtin_trap();
+    }
+    return 0;
+}
