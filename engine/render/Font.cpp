@@ -16,6 +16,13 @@ namespace {
 
 // The face the game's text is set in, shipped with the game.
 constexpr const char* UI_FONT = "Fonts/NotoSans-Regular";
+// Shipped faces for the scripts of the game's languages that the text face lacks, so that no
+// player depends on what the device has installed.
+constexpr const char* SCRIPT_FONTS[] = {
+    "Fonts/NotoSansArabic-Regular", "Fonts/NotoSansHebrew-Regular",
+    "Fonts/NotoSansThai-Regular",   "Fonts/NotoSansDevanagari-Regular",
+    "Fonts/NotoSansCJK-Subset",
+};
 const std::vector<std::string> FONT_EXTENSIONS = {"ttf", "otf"};
 
 // One character of every script the game's languages are written in beyond what the shipped
@@ -53,6 +60,17 @@ std::shared_ptr<FontFace> ShippedFace() {
         return FontFace::Load(file->string());
     Log::Warning("Font: no installed face either; text stays invisible");
     return nullptr;
+}
+
+void AddShippedScriptFaces(Font& font) {
+    for (const char* name : SCRIPT_FONTS) {
+        const std::optional<ResourceFile> file = Resources::FindFile(name, FONT_EXTENSIONS);
+        if (!file) {
+            Log::Warning(std::string("Font: ") + name + " is missing from the assets folder");
+            continue;
+        }
+        font.AddFallback(FontFace::Load(file->file.string()));
+    }
 }
 
 bool Covers(const Font& font, char32_t character) {
@@ -93,6 +111,7 @@ std::shared_ptr<Font> Font::Default() {
         if (auto shipped = ShippedFace())
             faces.push_back(std::move(shipped));
         auto result = std::make_shared<Font>(std::move(faces));
+        AddShippedScriptFaces(*result);
         AddSystemFallbacks(*result);
         return result;
     }();

@@ -18,8 +18,9 @@ class Font : public Resource {
 public:
     /// Null (with a warning) when the file cannot be read as a font.
     static std::shared_ptr<Font> Load(const std::string& path);
-    /// The game's text face, shipped as "Fonts/NotoSans-Regular" in the assets folder, with
-    /// installed faces (found by fontconfig) for the scripts and symbols it lacks.
+    /// The game's text face, shipped as "Fonts/NotoSans-Regular" in the assets folder, then
+    /// the shipped faces of the other scripts the game is written in, then installed faces
+    /// (found by fontconfig) for whatever they all lack.
     static std::shared_ptr<Font> Default();
 
     explicit Font(std::vector<std::shared_ptr<FontFace>> faces);

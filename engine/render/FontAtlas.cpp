@@ -48,13 +48,21 @@ bool FontAtlas::Place(int width, int height, int& x, int& y) {
 }
 
 const Glyph* FontAtlas::GetGlyph(char32_t character) {
-    if (auto it = glyphs_.find(character); it != glyphs_.end())
-        return &it->second;
     if (font_.Faces().empty())
         return nullptr;
-    FontFace& face = *font_.Faces()[static_cast<std::size_t>(font_.FaceFor(character))];
+    const int face = font_.FaceFor(character);
+    return GetGlyph(face, font_.Faces()[static_cast<std::size_t>(face)]->GlyphIndex(character));
+}
+
+const Glyph* FontAtlas::GetGlyph(int faceIndex, unsigned glyphIndex) {
+    const auto key = std::make_pair(faceIndex, glyphIndex);
+    if (auto it = glyphs_.find(key); it != glyphs_.end())
+        return &it->second;
+    if (faceIndex < 0 || static_cast<std::size_t>(faceIndex) >= font_.Faces().size())
+        return nullptr;
+    FontFace& face = *font_.Faces()[static_cast<std::size_t>(faceIndex)];
     GlyphBitmap bitmap;
-    if (!face.Render(character, pixelSize_, bitmap))
+    if (!face.RenderGlyph(glyphIndex, pixelSize_, bitmap))
         return nullptr;
     int x = 0, y = 0;
     if (!Place(bitmap.width, bitmap.height, x, y)) {
@@ -76,7 +84,7 @@ const Glyph* FontAtlas::GetGlyph(char32_t character) {
     Glyph glyph{Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(bitmap.width),
                      static_cast<float>(bitmap.height)},
                 bitmap.bearingX, bitmap.bearingY, bitmap.advance};
-    return &glyphs_.emplace(character, glyph).first->second;
+    return &glyphs_.emplace(key, glyph).first->second;
 }
 
 }  // namespace Engine

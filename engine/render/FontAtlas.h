@@ -31,6 +31,8 @@ public:
 
     /// The glyph, rendered into the atlas on first use; null when no face can draw it.
     const Glyph* GetGlyph(char32_t character);
+    /// A glyph by its index in one of the font's faces, as shaping gives it.
+    const Glyph* GetGlyph(int face, unsigned glyphIndex);
     const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
     int PixelSize() const { return pixelSize_; }
     float Ascender() const { return ascender_; }
@@ -48,7 +50,7 @@ private:
     float descender_ = 0;
     float lineHeight_ = 0;
     std::shared_ptr<Texture2D> texture_;
-    std::map<char32_t, Glyph> glyphs_;
+    std::map<std::pair<int, unsigned>, Glyph> glyphs_;  // by face and glyph index
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     std::uint32_t generation_ = 0;
 };

@@ -2,7 +2,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
+#include <cstdint>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -25,11 +28,20 @@ FT_Library Library() {
 
 struct FontFace::FaceHandle {
     FT_Face face = nullptr;
+    hb_font_t* shaper = nullptr;  // reads sizes and glyphs from `face`
     ~FaceHandle() {
+        if (shaper)
+            hb_font_destroy(shaper);
         if (face)
             FT_Done_Face(face);
     }
 };
+
+namespace {
+struct BufferDeleter {
+    void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
+}  // namespace
 
 std::shared_ptr<FontFace> FontFace::Load(const std::string& path) {
     FT_Library library = Library();
@@ -49,6 +61,9 @@ std::shared_ptr<FontFace> FontFace::Load(const std::string& path) {
         return nullptr;
     }
     face->path_ = path;
+    face->face_->shaper = hb_ft_font_create_referenced(face->face_->face);
+    // Hinted advances, as the glyphs are rendered hinted.
+    hb_ft_font_set_load_flags(face->face_->shaper, FT_LOAD_DEFAULT);
     return face;
 }
 
@@ -67,6 +82,7 @@ bool FontFace::SetSize(int pixelSize) {
             return false;
     }
     currentSize_ = pixelSize;
+    hb_ft_font_changed(face_->shaper);
     return true;
 }
 
@@ -81,11 +97,46 @@ FaceMetrics FontFace::Metrics(int pixelSize) {
     return metrics;
 }
 
+unsigned FontFace::GlyphIndex(char32_t character) const {
+    return FT_Get_Char_Index(face_->face, character);
+}
+
+std::vector<ShapedGlyph> FontFace::Shape(const ShapeRun& run, int pixelSize) {
+    std::vector<ShapedGlyph> glyphs;
+    if (run.length == 0 || !SetSize(pixelSize))
+        return glyphs;
+    const std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
+    hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const std::uint32_t*>(run.paragraph.data()),
+                        static_cast<int>(run.paragraph.size()), static_cast<unsigned>(run.start),
+                        static_cast<int>(run.length));
+    hb_buffer_guess_segment_properties(buffer.get());
+    hb_buffer_set_direction(buffer.get(), run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    if (!run.language.empty())
+        hb_buffer_set_language(
+            buffer.get(),
+            hb_language_from_string(run.language.data(), static_cast<int>(run.language.size())));
+    hb_shape(face_->shaper, buffer.get(), nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+    glyphs.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        glyphs.push_back({infos[i].codepoint, infos[i].cluster,
+                          static_cast<float>(positions[i].x_advance) / 64.0f,
+                          static_cast<float>(positions[i].x_offset) / 64.0f,
+                          static_cast<float>(positions[i].y_offset) / 64.0f});
+    }
+    return glyphs;
+}
+
 bool FontFace::Render(char32_t character, int pixelSize, GlyphBitmap& out) {
+    return RenderGlyph(GlyphIndex(character), pixelSize, out);
+}
+
+bool FontFace::RenderGlyph(unsigned glyphIndex, int pixelSize, GlyphBitmap& out) {
     if (!SetSize(pixelSize))
         return false;
-    const FT_UInt index = FT_Get_Char_Index(face_->face, character);
-    if (FT_Load_Glyph(face_->face, index, FT_LOAD_RENDER) != 0)
+    if (FT_Load_Glyph(face_->face, glyphIndex, FT_LOAD_RENDER) != 0)
         return false;
     const FT_GlyphSlot slot = face_->face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;

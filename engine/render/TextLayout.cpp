@@ -1,61 +1,95 @@
 #include "engine/render/TextLayout.h"
 
-#include <vector>
+#include <utility>
 
 #include "engine/render/Font.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/TextShaper.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Utf8.h"
 
 namespace Engine {
 namespace {
+
+std::string& DefaultLanguage() {
+    static std::string language;
+    return language;
+}
+
 struct Line {
-    std::vector<char32_t> characters;
+    std::vector<PlacedGlyph> glyphs;
     float width = 0;
 };
 
-float Advance(FontAtlas& atlas, char32_t c) {
-    const Glyph* glyph = atlas.GetGlyph(c);
-    return glyph ? glyph->advance : 0.0f;
+/// Ideographs, kana and CJK punctuation: a line may break before and after each.
+bool BreaksAround(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
-float Width(FontAtlas& atlas, const std::vector<char32_t>& characters) {
-    float width = 0;
-    for (char32_t c : characters)
-        width += Advance(atlas, c);
-    return width;
-}
-
-/// Splits at newlines and, when wrapping, before words that would cross the box.
-std::vector<Line> BreakLines(FontAtlas& atlas, const std::vector<char32_t>& text, float maxWidth) {
-    std::vector<Line> lines(1);
-    std::vector<char32_t> word;
-    auto flushWord = [&] {
-        const float wordWidth = Width(atlas, word);
-        Line& line = lines.back();
-        if (maxWidth > 0 && !line.characters.empty() && line.width + wordWidth > maxWidth) {
-            while (!line.characters.empty() && line.characters.back() == U' ')
-                line.width -= Advance(atlas, U' '), line.characters.pop_back();
-            lines.push_back({});
+/// Character ranges of the paragraph's lines: a word that would cross the box starts a new
+/// line, and the spaces before that break are dropped.
+std::vector<std::pair<std::size_t, std::size_t>> BreakParagraph(const TextShaper& shaper,
+                                                                float maxWidth) {
+    const std::u32string& text = shaper.Paragraph();
+    std::vector<std::pair<std::size_t, std::size_t>> lines{{0, 0}};
+    float lineWidth = 0;
+    auto addSegment = [&](std::size_t start, std::size_t end) {
+        float width = 0;
+        for (std::size_t i = start; i < end; ++i)
+            width += shaper.Advance(i);
+        auto& line = lines.back();
+        if (maxWidth > 0 && line.second > line.first && lineWidth + width > maxWidth) {
+            while (line.second > line.first && text[line.second - 1] == U' ')
+                --line.second;
+            lines.push_back({start, start});
+            lineWidth = 0;
         }
-        lines.back().characters.insert(lines.back().characters.end(), word.begin(), word.end());
-        lines.back().width += wordWidth;
-        word.clear();
+        lines.back().second = end;
+        lineWidth += width;
     };
-    for (char32_t c : text) {
-        if (c == U'\n') {
-            flushWord();
-            lines.push_back({});
-        } else if (c == U'\r') {
-            continue;
-        } else {
-            word.push_back(c);
-            if (c == U' ')
-                flushWord();
+    std::size_t segmentStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool breakBefore = BreaksAround(text[i]) && i > segmentStart;
+        if (breakBefore) {
+            addSegment(segmentStart, i);
+            segmentStart = i;
+        }
+        if (text[i] == U' ' || BreaksAround(text[i])) {
+            addSegment(segmentStart, i + 1);
+            segmentStart = i + 1;
         }
     }
-    flushWord();
+    addSegment(segmentStart, text.size());
+    return lines;
+}
+
+std::vector<Line> LayOut(const TextSettings& settings, FontAtlas& atlas, Font& font,
+                         std::string_view text, float maxWidth) {
+    const std::string& language = settings.language.empty() ? DefaultLanguage() : settings.language;
+    TextShaper shaper(font, atlas.PixelSize(), language);
+    const std::vector<char32_t> codes = Utf8::Decode(text);
+    std::vector<Line> lines;
+    std::size_t i = 0;
+    do {
+        std::u32string paragraph;
+        std::vector<std::size_t> origins;
+        for (; i < codes.size() && codes[i] != U'\n'; ++i) {
+            if (codes[i] == U'\r')
+                continue;
+            paragraph.push_back(codes[i]);
+            origins.push_back(i);
+        }
+        shaper.SetParagraph(std::move(paragraph));
+        for (const auto& [start, end] : BreakParagraph(shaper, maxWidth)) {
+            Line line;
+            line.width = shaper.PlaceLine(start, end, line.glyphs);
+            for (PlacedGlyph& glyph : line.glyphs)
+                glyph.character = origins[glyph.character];
+            lines.push_back(std::move(line));
+        }
+    } while (i++ < codes.size());
     return lines;
 }
 
@@ -65,32 +99,60 @@ int Column(TextAnchor a) {
 int Row(TextAnchor a) {
     return static_cast<int>(a) / 3;
 }
+
+float WidestLine(const std::vector<Line>& lines) {
+    float width = 0;
+    for (const Line& line : lines)
+        width = std::max(width, line.width);
+    return width;
+}
+
+/// The left edge of each line in pixels from the box centre, as the alignment places it.
+float LineLeft(const TextSettings& settings, const Line& line) {
+    const float left = -settings.box.x * 0.5f;
+    return left +
+           (settings.box.x - line.width) * 0.5f * static_cast<float>(Column(settings.alignment));
+}
+
 }  // namespace
+
+void TextLayout::SetDefaultLanguage(std::string language) {
+    DefaultLanguage() = std::move(language);
+}
 
 Vector2 TextLayout::Measure(const TextSettings& settings, std::string_view text) {
     const std::shared_ptr<Font> font = settings.font ? settings.font : Font::Default();
     FontAtlas& atlas = font->Atlas(settings.fontSize);
-    const auto lines = BreakLines(atlas, Utf8::Decode(text), 0);
-    float width = 0;
-    for (const Line& line : lines)
-        width = std::max(width, line.width);
-    return {width, atlas.LineHeight() * settings.lineSpacing * static_cast<float>(lines.size())};
+    const std::vector<Line> lines = LayOut(settings, atlas, *font, text, 0);
+    return {WidestLine(lines),
+            atlas.LineHeight() * settings.lineSpacing * static_cast<float>(lines.size())};
+}
+
+std::vector<LaidOutGlyph> TextLayout::Glyphs(const TextSettings& settings, std::string_view text) {
+    const std::shared_ptr<Font> font = settings.font ? settings.font : Font::Default();
+    FontAtlas& atlas = font->Atlas(settings.fontSize);
+    const std::vector<Line> lines =
+        LayOut(settings, atlas, *font, text, settings.wrap ? settings.box.x : 0.0f);
+    std::vector<LaidOutGlyph> glyphs;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float left = LineLeft(settings, lines[i]) + settings.box.x * 0.5f;
+        for (const PlacedGlyph& g : lines[i].glyphs)
+            glyphs.push_back({g.face, g.index, static_cast<int>(i), left + g.x, g.character});
+    }
+    return glyphs;
 }
 
 TextResult TextLayout::Build(const TextSettings& settings, std::string_view text, Mesh& mesh) {
     const std::shared_ptr<Font> font = settings.font ? settings.font : Font::Default();
     FontAtlas& atlas = font->Atlas(settings.fontSize);
     const float maxWidth = settings.wrap ? settings.box.x : 0.0f;
-    const auto codes = Utf8::Decode(text);
-    const std::vector<Line> lines = BreakLines(atlas, codes, maxWidth);
+    const std::vector<Line> lines = LayOut(settings, atlas, *font, text, maxWidth);
 
     const float lineHeight = atlas.LineHeight() * settings.lineSpacing;
-    float textWidth = 0;
-    for (const Line& line : lines)
-        textWidth = std::max(textWidth, line.width);
+    const float textWidth = WidestLine(lines);
     const float textHeight = lineHeight * static_cast<float>(lines.size());
-    const float left = -settings.box.x * 0.5f, top = settings.box.y * 0.5f;
-    const int row = Row(settings.alignment), column = Column(settings.alignment);
+    const float top = settings.box.y * 0.5f;
+    const int row = Row(settings.alignment);
     // Top of the first line, in pixels from the box centre.
     const float firstTop = top - (settings.box.y - textHeight) * 0.5f * static_cast<float>(row);
 
@@ -98,33 +160,31 @@ TextResult TextLayout::Build(const TextSettings& settings, std::string_view text
     std::vector<Vector2> uv;
     std::vector<Color> colors;
     std::vector<int> triangles;
+    int missing = 0;
     const float texSize = static_cast<float>(FontAtlas::SIZE);
+    const float s = settings.scale;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        float pen = left + (settings.box.x - line.width) * 0.5f * static_cast<float>(column);
+        const float left = LineLeft(settings, line);
         const float baseline = firstTop - lineHeight * static_cast<float>(i) - atlas.Ascender();
-        for (char32_t c : line.characters) {
-            const Glyph* glyph = atlas.GetGlyph(c);
-            if (!glyph)
+        for (const PlacedGlyph& placed : line.glyphs) {
+            missing += placed.index == 0;
+            const Glyph* glyph = atlas.GetGlyph(placed.face, placed.index);
+            if (!glyph || glyph->pixels.width <= 0 || glyph->pixels.height <= 0)
                 continue;
-            if (glyph->pixels.width > 0 && glyph->pixels.height > 0) {
-                const float x0 = pen + static_cast<float>(glyph->bearingX);
-                const float y1 = baseline + static_cast<float>(glyph->bearingY);
-                const float x1 = x0 + glyph->pixels.width, y0 = y1 - glyph->pixels.height;
-                const int base = static_cast<int>(vertices.size());
-                const float s = settings.scale;
-                vertices.insert(vertices.end(), {{x0 * s, y0 * s, 0},
-                                                 {x0 * s, y1 * s, 0},
-                                                 {x1 * s, y1 * s, 0},
-                                                 {x1 * s, y0 * s, 0}});
-                const Vector2 uvMin = glyph->pixels.Min() / texSize;
-                const Vector2 uvMax = glyph->pixels.Max() / texSize;
-                uv.insert(uv.end(), {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}});
-                colors.insert(colors.end(), 4, settings.color);
-                triangles.insert(triangles.end(),
-                                 {base, base + 1, base + 2, base, base + 2, base + 3});
-            }
-            pen += glyph->advance;
+            const float x0 = left + placed.x + static_cast<float>(glyph->bearingX);
+            const float y1 = baseline + placed.offsetY + static_cast<float>(glyph->bearingY);
+            const float x1 = x0 + glyph->pixels.width, y0 = y1 - glyph->pixels.height;
+            const int base = static_cast<int>(vertices.size());
+            vertices.insert(vertices.end(), {{x0 * s, y0 * s, 0},
+                                             {x0 * s, y1 * s, 0},
+                                             {x1 * s, y1 * s, 0},
+                                             {x1 * s, y0 * s, 0}});
+            const Vector2 uvMin = glyph->pixels.Min() / texSize;
+            const Vector2 uvMax = glyph->pixels.Max() / texSize;
+            uv.insert(uv.end(), {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}});
+            colors.insert(colors.end(), 4, settings.color);
+            triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
     mesh.Clear();
@@ -132,7 +192,7 @@ TextResult TextLayout::Build(const TextSettings& settings, std::string_view text
     mesh.SetUv(uv);
     mesh.SetColors(colors);
     mesh.SetTriangles(triangles);
-    return {atlas.Texture(), {textWidth, textHeight}, static_cast<int>(lines.size())};
+    return {atlas.Texture(), {textWidth, textHeight}, static_cast<int>(lines.size()), missing};
 }
 
 }  // namespace Engine

@@ -30,4 +30,9 @@ inline constexpr std::array<std::string_view, LANGUAGE_COUNT> LANGUAGE_NAMES{
     "English", "Vietnamese",        "Portuguese",         "Russian",  "German",  "Thai",  "Korean",
     "French",  "ChineseSimplified", "ChineseTraditional", "Japanese", "Spanish", "Arabic"};
 
+/// BCP 47 tags, which pick a font's regional glyph forms (Chinese, Japanese and Korean share
+/// characters drawn differently).
+inline constexpr std::array<std::string_view, LANGUAGE_COUNT> LANGUAGE_TAGS{
+    "en", "vi", "pt", "ru", "de", "th", "ko", "fr", "zh-Hans", "zh-Hant", "ja", "es", "ar"};
+
 }  // namespace Tavi

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/render/TextLayout.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/TextAsset.h"
 #include "game/framework/CSVReader.h"
@@ -94,6 +95,8 @@ void Localization::SetLanguage(Language value) {
         return;
     }
     language = value;
+    Engine::TextLayout::SetDefaultLanguage(
+        std::string(LANGUAGE_TAGS[static_cast<std::size_t>(value)]));
     Engine::KeyValueStore::Shared().SetInt(LANGUAGE_KEY, static_cast<int>(value));
 }
 

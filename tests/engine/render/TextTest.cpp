@@ -135,5 +135,112 @@ TEST_F(TextRenderTest, TextDrawsInItsColour) {
     EXPECT_EQ(other, 0);
 }
 
+// One text per script of the game's languages, each drawn for real from the shipped faces.
+struct ScriptCase {
+    const char* script;
+    const char* text;
+};
+const ScriptCase SCRIPT_CASES[] = {
+    {"Latin", "Tap to play"},
+    {"Vietnamese", "Chạm để chơi"},
+    {"Cyrillic", "Нажми, чтобы играть"},
+    {"Arabic", "انقر للعب"},
+    {"Hebrew", "שלום עוגה"},
+    {"Thai", "แตะเพื่อเล่น"},
+    {"Devanagari", "नमस्ते केक"},
+    {"Han", "点击开始 點擊開始"},
+    {"Kana", "タップしてプレイ"},
+    {"Hangul", "터치하여 시작"},
+};
+
+TEST_F(TextRenderTest, EveryScriptDrawsFromTheShippedFacesWithoutMissingGlyphs) {
+    const std::filesystem::path assets = std::filesystem::path(FROSTING_ASSETS_DIR) / "Fonts";
+    UseHeadlessScreen(256, 64);
+    AddOrthoCamera(32.0f, Color::Black());
+    for (const ScriptCase& c : SCRIPT_CASES) {
+        SCOPED_TRACE(c.script);
+        auto mesh = std::make_shared<Mesh>();
+        TextSettings settings;
+        settings.fontSize = 32;
+        settings.color = Color::White();
+        settings.alignment = TextAnchor::MiddleCenter;
+        settings.box = {256, 64};
+        const TextResult result = TextLayout::Build(settings, c.text, *mesh);
+        EXPECT_EQ(result.missingGlyphs, 0);
+        for (const LaidOutGlyph& glyph : TextLayout::Glyphs(settings, c.text)) {
+            EXPECT_NE(glyph.index, 0u) << "character " << glyph.character;
+            const auto& face = Font::Default()->Faces()[static_cast<std::size_t>(glyph.face)];
+            EXPECT_EQ(std::filesystem::path(face->Path()).parent_path(), assets) << face->Path();
+        }
+        auto material = std::make_shared<Material>(Shader::Find("Text"));
+        material->SetMainTexture(result.atlas);
+        SceneObject* text = SceneObject::Create("Text");
+        text->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+        text->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+        int lit = 0;
+        for (const Color32& p : RenderScreen()->GetPixels32())
+            lit += p.r > 128;
+        EXPECT_GT(lit, 100);
+        world.DestroyImmediate(text);
+    }
+}
+
+TEST(TextShapingTest, ACharacterNoFaceHasCountsAsMissing) {
+    Mesh mesh;
+    // A private-use character: no face draws it.
+    EXPECT_EQ(TextLayout::Build(TextSettings{}, "a\uE000b", mesh).missingGlyphs, 1);
+}
+
+float XOf(const std::vector<LaidOutGlyph>& glyphs, std::size_t character) {
+    for (const LaidOutGlyph& glyph : glyphs) {
+        if (glyph.character == character)
+            return glyph.x;
+    }
+    ADD_FAILURE() << "no glyph for character " << character;
+    return 0;
+}
+
+TEST(TextShapingTest, ArabicJoinsAndRunsRightToLeftWithNumbersLeftToRight) {
+    TextSettings settings;
+    settings.fontSize = 32;
+    // Lam, ain, beh: initial, medial and final forms, each unlike the letter alone.
+    const std::vector<LaidOutGlyph> word = TextLayout::Glyphs(settings, "لعب");
+    ASSERT_EQ(word.size(), 3u);
+    const char* isolated[] = {"ل", "ع", "ب"};
+    for (const LaidOutGlyph& glyph : word) {
+        const auto alone = TextLayout::Glyphs(settings, isolated[glyph.character]);
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_NE(glyph.index, alone[0].index) << "letter " << glyph.character << " not joined";
+    }
+    EXPECT_GT(XOf(word, 0), XOf(word, 1));
+    EXPECT_GT(XOf(word, 1), XOf(word, 2));
+
+    // "Level 12": the word to the right, the number after it to the left, read left to right.
+    const std::vector<LaidOutGlyph> level = TextLayout::Glyphs(settings, "المستوى 12");
+    EXPECT_GT(XOf(level, 0), XOf(level, 8));
+    EXPECT_LT(XOf(level, 8), XOf(level, 9));
+}
+
+TEST(TextShapingTest, HebrewRunsRightToLeftAndLatinStaysLeftToRight) {
+    TextSettings settings;
+    const auto hebrew = TextLayout::Glyphs(settings, "שלום");
+    EXPECT_GT(XOf(hebrew, 0), XOf(hebrew, 3));
+    const auto latin = TextLayout::Glyphs(settings, "Cake 12");
+    EXPECT_LT(XOf(latin, 0), XOf(latin, 3));
+    EXPECT_LT(XOf(latin, 5), XOf(latin, 6));
+}
+
+TEST(TextShapingTest, MarksSitOnTheirLettersAndConjunctsForm) {
+    TextSettings settings;
+    settings.fontSize = 32;
+    // A Thai tone mark and a Devanagari virama take no room of their own.
+    EXPECT_FLOAT_EQ(TextLayout::Measure(settings, "เล่น").x, TextLayout::Measure(settings, "เลน").x);
+    EXPECT_LT(TextLayout::Glyphs(settings, "क्ष").size(), 3u);
+    // The vowel sign i is written before the consonant it follows.
+    const auto ki = TextLayout::Glyphs(settings, "कि");
+    ASSERT_EQ(ki.size(), 2u);
+    EXPECT_NE(ki[0].index, TextLayout::Glyphs(settings, "क")[0].index);
+}
+
 }  // namespace
 }  // namespace Engine::Testing
