@@ -1,9 +1,11 @@
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/render/Font.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/FontFace.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/TextShaper.h"
 #include "engine/render/Texture2D.h"
@@ -65,10 +67,10 @@ std::vector<std::pair<std::size_t, std::size_t>> BreakParagraph(const TextShaper
     return lines;
 }
 
-std::vector<Line> LayOut(const TextSettings& settings, FontAtlas& atlas, Font& font,
+std::vector<Line> LayOut(const TextSettings& settings, int pixelSize, Font& font,
                          std::string_view text, float maxWidth) {
     const std::string& language = settings.language.empty() ? DefaultLanguage() : settings.language;
-    TextShaper shaper(font, atlas.PixelSize(), language);
+    TextShaper shaper(font, pixelSize, language);
     const std::vector<char32_t> codes = Utf8::Decode(text);
     std::vector<Line> lines;
     std::size_t i = 0;
@@ -91,6 +93,32 @@ std::vector<Line> LayOut(const TextSettings& settings, FontAtlas& atlas, Font& f
         }
     } while (i++ < codes.size());
     return lines;
+}
+
+/// The pixel size glyphs are drawn at, as the font's atlases clamp it.
+int DrawnSize(int fontSize) {
+    return std::clamp(fontSize, 4, 256);
+}
+
+/// What FontAtlas reports, without making an atlas.
+float LineHeightOf(Font& font, int pixelSize) {
+    if (font.Faces().empty())
+        return static_cast<float>(pixelSize);
+    const float height = font.Faces().front()->Metrics(pixelSize).lineHeight;
+    return height > 0 ? height : static_cast<float>(pixelSize);
+}
+
+/// Width of the widest line and height of all lines, in pixels.
+Vector2 LaidOutSize(const TextSettings& settings, Font& font, int fontSize, std::string_view text,
+                    bool wrap) {
+    const int pixelSize = DrawnSize(fontSize);
+    const std::vector<Line> lines =
+        LayOut(settings, pixelSize, font, text, wrap ? settings.box.x : 0.0f);
+    float width = 0;
+    for (const Line& line : lines)
+        width = std::max(width, line.width);
+    return {width, LineHeightOf(font, pixelSize) * settings.lineSpacing *
+                       static_cast<float>(lines.size())};
 }
 
 int Column(TextAnchor a) {
@@ -122,17 +150,36 @@ void TextLayout::SetDefaultLanguage(std::string language) {
 
 Vector2 TextLayout::Measure(const TextSettings& settings, std::string_view text) {
     const std::shared_ptr<Font> font = settings.font ? settings.font : Font::Default();
-    FontAtlas& atlas = font->Atlas(settings.fontSize);
-    const std::vector<Line> lines = LayOut(settings, atlas, *font, text, 0);
-    return {WidestLine(lines),
-            atlas.LineHeight() * settings.lineSpacing * static_cast<float>(lines.size())};
+    return LaidOutSize(settings, *font, settings.fontSize, text, false);
+}
+
+int TextLayout::FitFontSize(const TextSettings& settings, std::string_view text, int minimum) {
+    const std::shared_ptr<Font> font = settings.font ? settings.font : Font::Default();
+    const auto fits = [&](int size) {
+        const Vector2 need = LaidOutSize(settings, *font, size, text, settings.wrap);
+        // One line may stand out of a flat box, as it is centred on it.
+        const bool oneLine = need.y <= LineHeightOf(*font, DrawnSize(size)) * settings.lineSpacing;
+        return need.x <= settings.box.x + 0.5f && (oneLine || need.y <= settings.box.y + 0.5f);
+    };
+    if (minimum >= settings.fontSize || fits(settings.fontSize))
+        return settings.fontSize;
+    // Sizes that fit run from `minimum` up to some size: find the largest by halving.
+    int low = minimum, high = settings.fontSize - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
 }
 
 std::vector<LaidOutGlyph> TextLayout::Glyphs(const TextSettings& settings, std::string_view text) {
     const std::shared_ptr<Font> font = settings.font ? settings.font : Font::Default();
     FontAtlas& atlas = font->Atlas(settings.fontSize);
     const std::vector<Line> lines =
-        LayOut(settings, atlas, *font, text, settings.wrap ? settings.box.x : 0.0f);
+        LayOut(settings, atlas.PixelSize(), *font, text, settings.wrap ? settings.box.x : 0.0f);
     std::vector<LaidOutGlyph> glyphs;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float left = LineLeft(settings, lines[i]) + settings.box.x * 0.5f;
@@ -146,7 +193,7 @@ TextResult TextLayout::Build(const TextSettings& settings, std::string_view text
     const std::shared_ptr<Font> font = settings.font ? settings.font : Font::Default();
     FontAtlas& atlas = font->Atlas(settings.fontSize);
     const float maxWidth = settings.wrap ? settings.box.x : 0.0f;
-    const std::vector<Line> lines = LayOut(settings, atlas, *font, text, maxWidth);
+    const std::vector<Line> lines = LayOut(settings, atlas.PixelSize(), *font, text, maxWidth);
 
     const float lineHeight = atlas.LineHeight() * settings.lineSpacing;
     const float textWidth = WidestLine(lines);

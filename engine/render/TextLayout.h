@@ -63,6 +63,9 @@ public:
     static TextResult Build(const TextSettings& settings, std::string_view text, Mesh& mesh);
     /// Width and height the text needs, in pixels, without wrapping.
     static Vector2 Measure(const TextSettings& settings, std::string_view text);
+    /// The largest font size from `minimum` up to settings.fontSize at which the text fits
+    /// settings.box (wrapped when settings.wrap); `minimum` when none does.
+    static int FitFontSize(const TextSettings& settings, std::string_view text, int minimum);
     /// The glyphs Build draws, in drawing order.
     static std::vector<LaidOutGlyph> Glyphs(const TextSettings& settings, std::string_view text);
     /// The language used where the settings name none (the game sets the player's).

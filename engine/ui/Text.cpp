@@ -25,6 +25,13 @@ Vector2 Text::PreferredSize() const {
     return TextLayout::Measure(Settings(), text_) / PixelScale();
 }
 
+Vector2 Text::LaidOutSize() const {
+    if (text_.empty())
+        return Vector2(0);
+    Mesh scratch;
+    return TextLayout::Build(Settings(), text_, scratch).size / PixelScale();
+}
+
 void Text::PopulateMesh(std::vector<UIVertex>& triangles) const {
     if (text_.empty())
         return;
@@ -51,6 +58,8 @@ void Text::Reflect(Reflector& r) {
     r.Field("alignment", alignment_);
     r.Field("wrap", wrap_);
     r.Field("lineSpacing", lineSpacing_);
+    r.Field("bestFit", bestFit_);
+    r.Field("minFontSize", minFontSize_);
     if (r.IsLoading())
         SetFontSize(fontSize_);
 }
@@ -73,6 +82,11 @@ TextSettings Text::Settings() const {
     settings.wrap = wrap_;
     settings.lineSpacing = lineSpacing_;
     settings.scale = 1.0f / scale;
+    if (bestFit_ && !text_.empty()) {
+        const int minimum =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(minFontSize_) * scale)));
+        settings.fontSize = TextLayout::FitFontSize(settings, text_, minimum);
+    }
     return settings;
 }
 

@@ -3,6 +3,7 @@
 // to, aligned by one of nine anchors. Sizes are in canvas units; glyphs are rendered at the
 // screen's pixel size so they stay sharp on every screen.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,9 +38,16 @@ public:
     void SetWrap(bool wrap) { wrap_ = wrap; }
     float LineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    /// Shrinks the font, down to MinFontSize, until the text fits the rectangle.
+    bool BestFit() const { return bestFit_; }
+    void SetBestFit(bool fit) { bestFit_ = fit; }
+    int MinFontSize() const { return minFontSize_; }
+    void SetMinFontSize(int size) { minFontSize_ = std::max(1, size); }
 
     /// Width and height of the text on one line per paragraph, in canvas units.
     Vector2 PreferredSize() const override;
+    /// Width and height the text takes as drawn (wrapped when it wraps), in canvas units.
+    Vector2 LaidOutSize() const;
     void PopulateMesh(std::vector<UIVertex>& triangles) const override;
     std::shared_ptr<Engine::Texture> MainTexture() const override;
     std::string_view ShaderName() const override { return "Text"; }
@@ -57,6 +65,8 @@ private:
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool wrap_ = true;
     float lineSpacing_ = 1.0f;
+    bool bestFit_ = false;
+    int minFontSize_ = 10;
 
     std::unique_ptr<Mesh> layout_;
     mutable std::shared_ptr<Texture2D> atlas_;

@@ -89,6 +89,11 @@ void Localization::ChangeLanguage(const std::string& systemLanguage) {
     }
 }
 
+std::string Localization::Text(const std::string& key) {
+    Localization* localization = Instance();
+    return localization ? localization->Get(key) : std::string();
+}
+
 void Localization::SetLanguage(Language value) {
     if (static_cast<int>(value) < 0 || static_cast<int>(value) >= LANGUAGE_COUNT) {
         Engine::Log::Warning("unknown language " + std::to_string(static_cast<int>(value)));

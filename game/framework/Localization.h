@@ -24,6 +24,8 @@ public:
     /// The text of `key` with every "{0}" replaced by `value`; a text without the
     /// placeholder or a missing one reads as `value` alone, so a number is never lost.
     std::string Format(const std::string& key, const std::string& value);
+    /// Get(key) on the instance; empty while there is none (the game is quitting).
+    static std::string Text(const std::string& key);
     /// Loads the table, then follows `systemLanguage` (a device language name).
     void Init(const std::string& systemLanguage);
     /// Init from table text instead of the resource (tools, tests).

@@ -32,8 +32,15 @@ void UILocalization::Set(const std::any&) {
         text = GetComponent<Engine::Text>();
     if (!text || key.empty())
         return;
-    if (Localization* localization = Localization::Instance())
+    if (Localization* localization = Localization::Instance()) {
+        // A translation can run longer than the text the label was laid out for: it shrinks
+        // to fit rather than spill out of the label.
+        if (!text->BestFit()) {
+            text->SetBestFit(true);
+            text->SetMinFontSize(text->FontSize() * 3 / 5);
+        }
         text->SetText(localization->Get(key));
+    }
 }
 
 }  // namespace Tavi

@@ -724,7 +724,8 @@ void Gameplay::ShowCompleteButton() {
     }
     completeButton->GetSceneObject().SetActive(true);
     const CakeSurface* surface = level ? level->CurrentSurface() : nullptr;
-    completeButtonText->SetText(surface && surface->LastStep() ? "DONE" : "NEXT");
+    completeButtonText->SetText(
+        Localization::Text(surface && surface->LastStep() ? "gameplay_done" : "gameplay_next"));
 }
 
 void Gameplay::HideCompleteButton() {

@@ -14,6 +14,7 @@
 #include "game/economy/Profile.h"
 #include "game/economy/ShopManager.h"
 #include "game/economy/Statistics.h"
+#include "game/framework/Localization.h"
 #include "game/framework/SceneManager.h"
 #include "game/framework/Utils.h"
 #include "game/screens/GameplayPort.h"
@@ -128,7 +129,10 @@ void UIHome::RefreshLevelText() {
     if (!levelText || !profile || profile->Level() == shownLevel)
         return;
     shownLevel = profile->Level();
-    levelText->SetText("LEVEL " + std::to_string(shownLevel));
+    Localization* localization = Localization::Instance();
+    levelText->SetText(localization
+                           ? localization->Format("home_level_banner", std::to_string(shownLevel))
+                           : "LEVEL " + std::to_string(shownLevel));
 }
 
 void UIHome::Update() {

@@ -22,6 +22,7 @@
 #include "engine/ui/UITweens.h"
 #include "game/audio/SoundManager.h"
 #include "game/economy/Profile.h"
+#include "game/framework/Localization.h"
 #include "game/framework/Preference.h"
 #include "game/framework/SceneManager.h"
 #include "game/screens/GameplayPort.h"
@@ -81,19 +82,20 @@ int UIResult::PercentOfMatch(float match) {
     return std::clamp(static_cast<int>(std::min(percent, 1000.0f)), 0, 101);
 }
 
-const std::vector<std::string>& UIResult::ComplementTexts(int percent) {
-    static const std::vector<std::string> low{"TRY HARDER", "TRY BETTER"};
-    static const std::vector<std::string> middle{"COOL", "THAT WAS GOOD"};
-    static const std::vector<std::string> high{"AWESOME", "PERFECT", "MARVELOUS"};
-    if (percent <= 34)
-        return low;
-    if (percent <= 67)
-        return middle;
-    return high;
+std::vector<std::string> UIResult::ComplementTexts(int percent) {
+    static const std::vector<std::string> low{"result_try_harder", "result_try_better"};
+    static const std::vector<std::string> middle{"result_cool", "result_that_was_good"};
+    static const std::vector<std::string> high{"result_awesome", "result_perfect_praise",
+                                               "result_marvelous"};
+    const std::vector<std::string>& keys = percent <= 34 ? low : percent <= 67 ? middle : high;
+    std::vector<std::string> lines;
+    for (const std::string& key : keys)
+        lines.push_back(Localization::Text(key));
+    return lines;
 }
 
 std::string UIResult::GetComplementText(int percent) {
-    const std::vector<std::string>& lines = ComplementTexts(percent);
+    const std::vector<std::string> lines = ComplementTexts(percent);
     return lines[static_cast<std::size_t>(
         Engine::Random::Range(0, static_cast<int>(lines.size())))];
 }

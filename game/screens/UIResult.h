@@ -12,8 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "game/screens/BoxProgressStrip.h"
 #include "game/framework/SceneBase.h"
+#include "game/screens/BoxProgressStrip.h"
 
 namespace Engine {
 class BurstAnimation;
@@ -43,8 +43,8 @@ public:
     static int PercentOfMatch(float match);
     /// A praise line for a percent, drawn uniformly from its list.
     static std::string GetComplementText(int percent);
-    /// The praise lines a percent draws from.
-    static const std::vector<std::string>& ComplementTexts(int percent);
+    /// The praise lines a percent draws from, in the current language.
+    static std::vector<std::string> ComplementTexts(int percent);
 
     void Init(const std::any& data) override;
     void AnimateIn() override;
