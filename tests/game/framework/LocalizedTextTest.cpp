@@ -1,5 +1,6 @@
 // The shipped table and the screens together: every text a label shows from the table, in
-// every language, fits the label on a 540×960 screen and has a translation of its own.
+// every language, fits the label on a 540×960 screen, has a translation of its own and is
+// drawn from the shipped faces.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include "engine/core/EngineScene.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/Font.h"
+#include "engine/render/FontFace.h"
 #include "engine/render/RenderContent.h"
+#include "engine/render/TextLayout.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/SceneFiles.h"
 #include "engine/serialize/TextAsset.h"
@@ -105,6 +109,7 @@ TEST_F(LocalizedTextTest, EveryKeyHasItsOwnTextInEveryLanguage) {
     // Words that read the same in the other alphabets' texts too.
     const std::set<std::string> shared = {"x", "OK", "NEW"};
     const std::regex latinWord("[A-Za-z]+");
+    const std::filesystem::path fonts = std::filesystem::path(FROSTING_ASSETS_DIR) / "Fonts";
     Tavi::CSVReader::LoadFromString(table->Text(), [&](int line, std::vector<std::string>& cells) {
         if (line < 2)
             return;
@@ -113,6 +118,17 @@ TEST_F(LocalizedTextTest, EveryKeyHasItsOwnTextInEveryLanguage) {
             const std::string& text = cells[2 + static_cast<std::size_t>(i)];
             const std::string where = cells[0] + " in " + std::string(Tavi::LANGUAGE_NAMES[i]);
             EXPECT_FALSE(text.empty()) << where;
+            // Drawn from the faces the game ships, not whatever the machine has installed
+            // (tools/fonts/subset-cjk.sh cuts the CJK face to the table's characters).
+            for (const Engine::LaidOutGlyph& glyph :
+                 Engine::TextLayout::Glyphs(Engine::TextSettings{}, text)) {
+                const auto& face =
+                    Engine::Font::Default()->Faces()[static_cast<std::size_t>(glyph.face)];
+                EXPECT_TRUE(glyph.index != 0 &&
+                            std::filesystem::path(face->Path()).parent_path() == fonts)
+                    << where << ": character " << glyph.character << " of \"" << text << "\" from "
+                    << face->Path();
+            }
             const auto language = static_cast<Language>(i);
             const bool otherAlphabet =
                 language == Language::Russian || language == Language::Thai ||
