@@ -225,9 +225,11 @@ void StrokeAuto::UpdateActiveColors() {
 
 void StrokeAuto::Advance(float delta) {
     VibrateLight();
+    const float before = currentPosition.length;
     currentPosition = Poly().Advance(delta, currentPosition);
+    // The cursor stops at the path's end; the cream must not run on past it.
     if (StrokeDisplay* piece = stroke.Get())
-        piece->Advance(delta);
+        piece->Advance(currentPosition.length - before);
     if (PastryBag* bag = Bag())
         bag->Move(currentPosition.pos, SurfaceRadius());
     if (currentPosition.length >= Poly().Length()) {
@@ -239,6 +241,9 @@ void StrokeAuto::Advance(float delta) {
 
 void StrokeAuto::Finish() {
     SetFinished(true);
+    // A lifted tail with the bag gone reads as a hook over the start of a closed ring.
+    if (StrokeDisplay* piece = stroke.Get())
+        piece->LayDown();
     if (Guideline* line = guideline.Get())
         line->GetSceneObject().SetActive(false);
     StepController& controller = StepController::Current();

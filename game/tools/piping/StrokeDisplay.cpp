@@ -10,10 +10,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/geometry/Polyline.h"
 #include "game/render/PathSweep.h"
 #include "game/tools/piping/Brush.h"
-#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTexture.h"
 #include "game/tools/piping/BrushTip.h"
 #include "game/tools/piping/PipingAssets.h"
@@ -55,6 +55,10 @@ void StrokeDisplay::Advance(float delta) {
         fallTime = config.FallTime;
         scaleTime = config.ScaleTime;
     }
+}
+
+void StrokeDisplay::LayDown() {
+    fallTime = 0;
 }
 
 void StrokeDisplay::ShowPreview(float length) {

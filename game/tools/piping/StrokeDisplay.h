@@ -56,6 +56,9 @@ public:
     void Advance(float delta);
     /// Shows `length` of settled cream at once.
     void ShowPreview(float length);
+    /// The fresh end drops onto the surface at once; the swelling goes on. For a piece that
+    /// ends where the path ends: no bag stays above it to hang from.
+    void LayDown();
     void EnableEffect(bool enabled) { effectEnabled = enabled; }
     void EnableShadow(bool enabled);
     void UpdateMesh();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/Template.h"
@@ -299,6 +301,52 @@ TEST_F(StrokeAutoTest, ReachingTheEndFinishesAndSendsTheBagAway) {
     EXPECT_TRUE(bag->Finished());
     EXPECT_EQ(bag->GetTransform().Parent(), &gameplay->GetTransform());
 }
+
+/// Height of the highest vertex above the work plane (the surface's outward side is -Z).
+float Highest(const Engine::Mesh& mesh) {
+    float top = 0;
+    for (const Engine::Vector3& v : mesh.Vertices())
+        top = std::max(top, -v.z);
+    return top;
+}
+
+struct PathEndCase {
+    const char* name;
+    std::vector<Vector2> points;
+    float lastAdvance;
+    friend void PrintTo(const PathEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StrokePathEndTest : public StrokeAutoTest, public testing::WithParamInterface<PathEndCase> {};
+
+// The last advance of a frame runs past the path's end; the cream stops where the path does
+// and lies on the surface, so a closed ring's end does not rise over its start.
+TEST_P(StrokePathEndTest, CreamStopsAtThePathsEndAndLiesDown) {
+    MakeController();
+    StrokeAuto* step = AddStep(GetParam().points, {{1, {0}}});
+    Begin();
+    step->OptionOn(0);
+    step->CreateNewStroke();
+    StrokeDisplay* piece = step->Stroke();
+    ASSERT_NE(piece, nullptr);
+    const float length = step->Poly().Length();
+    step->Advance(length - 0.01f);
+    step->Advance(GetParam().lastAdvance);
+    ASSERT_TRUE(step->Finished());
+    EXPECT_NEAR(piece->Finish(), length, 1e-4f);
+    const auto justFinished = piece->MakeMesh();
+    Run(1);
+    const auto settled = piece->MakeMesh();
+    ASSERT_TRUE(justFinished && settled);
+    // The swelling may still run a few per cent over the settled width; a lift is far more.
+    EXPECT_LE(Highest(*justFinished), Highest(*settled) * 1.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StrokePathEndTest,
+    testing::Values(PathEndCase{"ClosedSquare", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 0.05f},
+                    PathEndCase{"OpenCorner", {{0, 0}, {1, 0}, {1, 1}}, 0.4f}),
+    [](const testing::TestParamInfo<PathEndCase>& info) { return info.param.name; });
 
 TEST_F(StrokeAutoTest, PreviewShowsEverySectionInItsColours) {
     StrokeAuto* step = AddStep({{0, 0}, {2, 0}, {2, 2}}, {{1, {0}}, {1, {1, 2}}, {2, {3}}});
