@@ -364,6 +364,7 @@ void Gameplay::Play() {
         return;
     HideBoxProgress();
     HideUIHome();
+    levelName->GetSceneObject().SetActive(true);
     stateManager.ChangeState(playState.get());
     const Statistics* statistics = Statistics::Instance();
     const bool keyShown = level && level->KeyAppear() && statistics && statistics->KeyCount() > 0;
@@ -924,6 +925,8 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     // The player reads the level's number; the template's name is ours, not theirs.
     levelName->SetText(
         Localization::Instance()->Format("home_level", std::to_string(ProfileLevel())));
+    // The home screen shows the level in its own banner; the label comes with play.
+    levelName->GetSceneObject().SetActive(false);
     table->Material()->SetColor(playable->BackgroundColor());
     pastryBag->GetSceneObject().SetActive(true);
 }
