@@ -164,6 +164,13 @@ bool AutoPlayer::StartPlay(Gameplay& gameplay) {
 }
 
 void AutoPlayer::PlayStroke(Gameplay& gameplay, const StrokeAuto& step) {
+    if (strokeSeen != &step) {
+        strokeSeen = &step;
+        // Options carry over only into the next step of the same surface; on a new surface the
+        // fingers still down hold nothing, so they come up and press again.
+        if (std::none_of(held.begin(), held.end(), [&](int k) { return step.IsOptionActive(k); }))
+            LiftAll();
+    }
     const std::vector<int> wanted =
         mode == Autoplay::Mode::Random ? RandomChoice(step) : PerfectChoice(step);
     Hold(gameplay, wanted);

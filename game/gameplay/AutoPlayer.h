@@ -104,6 +104,8 @@ private:
     static bool PopupShown();
 
     std::set<int> held;
+    /// The stroke step the held fingers were last checked against.
+    Engine::Ref<const StrokeAuto> strokeSeen;
     // The fill step being painted, where its sweep is and where the finger rests on the cake.
     struct FillPlay {
         Engine::Ref<FillManual> step;
