@@ -127,8 +127,8 @@ TEST_F(AuthoredScreensTest, TheShopBuysARandomCharacterPipesItsSampleAndLeaves) 
     ASSERT_NE(shop->Stroke(), nullptr);
     EXPECT_GT(shop->CurrentPosition().length, 0.5f) << "the sample is being piped";
     EXPECT_EQ(shop->priceText->GetText(), "500");
-    // Ten characters: the last two cards of the second page stay hidden.
-    EXPECT_FALSE(shop->characterItems[11]->GetSceneObject().ActiveSelf());
+    // Twelve characters fill both pages of six cards.
+    EXPECT_TRUE(shop->characterItems[11]->GetSceneObject().ActiveSelf());
     EXPECT_TRUE(shop->characterItems[9]->GetSceneObject().ActiveSelf());
 
     Tap(CentreOf(*shop, "UI/Panel/Unlock"));
