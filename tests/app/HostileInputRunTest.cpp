@@ -224,10 +224,17 @@ TEST(HostileInputRun, ABrokenLevelIsPassedOverAndItsStandInIsNotPlayedTwice) {
     args.insert(args.end(), {"--assets", assets.string()});
     ASSERT_EQ(RunGame(args, data / "log.txt"), 0);
     const nlohmann::json state = ReadJson(data / "state.json");
+    // The stand-ins are the second and third entries of the list, whatever they are named.
+    std::ifstream list(assets / "LevelList.csv");
+    std::string line;
+    std::vector<std::string> names;
+    while (std::getline(list, line))
+        names.push_back(line.substr(line.find(',') + 1));
+    ASSERT_GE(names.size(), 4u);
     ASSERT_EQ(state["levels"].size(), 2u);
-    EXPECT_EQ(state["levels"][0]["template"], "DoubleRing");
+    EXPECT_EQ(state["levels"][0]["template"], names[2]);
     EXPECT_EQ(state["levels"][0]["level"], 2) << "the level reached is the one played";
-    EXPECT_EQ(state["levels"][1]["template"], "SweetHeart");
+    EXPECT_EQ(state["levels"][1]["template"], names[3]);
     EXPECT_EQ(state["levels"][1]["level"], 3);
 }
 
