@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -19,28 +21,50 @@ Mesh::~Mesh() = default;
 
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
     Assign(vertices_, vertices);
-    dirty_ = true;
+    MarkVerticesChanged(0);
 }
 
 void Mesh::SetNormals(std::span<const Vector3> normals) {
     Assign(normals_, normals);
-    dirty_ = true;
+    MarkVerticesChanged(0);
 }
 
 void Mesh::SetUv(std::span<const Vector2> uv) {
     Assign(uv_, uv);
-    dirty_ = true;
+    MarkVerticesChanged(0);
 }
 
 void Mesh::SetColors(std::span<const Engine::Color> colors) {
     Assign(colors_, colors);
-    dirty_ = true;
+    MarkVerticesChanged(0);
 }
 
 void Mesh::SetTriangles(std::span<const int> triangles) {
     Assign(triangles_, triangles);
     RecalculateBounds();
-    dirty_ = true;
+    MarkIndicesChanged(0);
+}
+
+void Mesh::SetVertexTail(std::size_t first, std::span<const Vector3> positions,
+                         std::span<const Vector3> normals, std::span<const Vector2> uv) {
+    if (first == vertices_.size() && positions.empty() && normals.empty() && uv.empty())
+        return;
+    vertices_.resize(first);
+    vertices_.insert(vertices_.end(), positions.begin(), positions.end());
+    normals_.resize(first);
+    normals_.insert(normals_.end(), normals.begin(), normals.end());
+    uv_.resize(first);
+    uv_.insert(uv_.end(), uv.begin(), uv.end());
+    colors_.clear();
+    MarkVerticesChanged(first);
+}
+
+void Mesh::SetTriangleTail(std::size_t first, std::span<const int> triangles) {
+    if (first == triangles_.size() && triangles.empty())
+        return;
+    triangles_.resize(first);
+    triangles_.insert(triangles_.end(), triangles.begin(), triangles.end());
+    MarkIndicesChanged(first);
 }
 
 void Mesh::Clear() {
@@ -50,7 +74,18 @@ void Mesh::Clear() {
     colors_.clear();
     triangles_.clear();
     bounds_ = {};
-    dirty_ = true;
+    MarkVerticesChanged(0);
+    MarkIndicesChanged(0);
+}
+
+void Mesh::MarkVerticesChanged(std::size_t first) {
+    verticesFrom_ = verticesChanged_ ? std::min(verticesFrom_, first) : first;
+    verticesChanged_ = true;
+}
+
+void Mesh::MarkIndicesChanged(std::size_t first) {
+    indicesFrom_ = indicesChanged_ ? std::min(indicesFrom_, first) : first;
+    indicesChanged_ = true;
 }
 
 void Mesh::RecalculateNormals() {
@@ -70,7 +105,7 @@ void Mesh::RecalculateNormals() {
     }
     for (Vector3& normal : normals_)
         normal = Vectors::Normalized(normal);
-    dirty_ = true;
+    MarkVerticesChanged(0);
 }
 
 void Mesh::RecalculateBounds() {
@@ -86,82 +121,123 @@ void Mesh::RecalculateBounds() {
     bounds_ = Bounds::FromMinMax(min, max);
 }
 
-bool Mesh::IndicesValid() const {
+bool Mesh::IndicesValid(std::size_t first, std::size_t count) const {
     const int n = VertexCount();
-    for (int index : triangles_) {
-        if (index < 0 || index >= n)
+    for (std::size_t i = first; i < count; ++i) {
+        if (triangles_[i] < 0 || triangles_[i] >= n)
             return false;
     }
     return true;
 }
 
 void Mesh::Upload() {
-    dirty_ = false;
+    const std::size_t n = vertices_.size();
+    const Layout layout{normals_.size() == n, uv_.size() == n, colors_.size() == n};
+    const std::size_t indexCount = triangles_.size() - triangles_.size() % 3;
+    // A trailing partial triangle was never uploaded, so a tail starts no later than that.
+    const auto uploadedIndices = static_cast<std::size_t>(drawIndexCount_);
+    const std::size_t vertexFrom =
+        uploadAll_ || layout != uploadedLayout_ ? 0 : (verticesChanged_ ? verticesFrom_ : n);
+    const std::size_t indexFrom =
+        uploadAll_
+            ? 0
+            : std::min({indicesChanged_ ? indicesFrom_ : indexCount, uploadedIndices, indexCount});
+    const bool indicesTouched = uploadAll_ || indicesChanged_;
+    verticesChanged_ = false;
+    indicesChanged_ = false;
     drawIndexCount_ = 0;
-    if (!IndicesValid()) {
+    // Indices already checked stay valid while no vertex goes away.
+    const std::size_t checkFrom = n < checkedVertexCount_ ? 0 : indexFrom;
+    if (!IndicesValid(checkFrom, indexCount)) {
         Log::Warning("Mesh: triangle indices out of range; the mesh is not drawn");
+        uploadAll_ = true;
         return;
     }
-    const std::size_t n = vertices_.size();
-    const bool hasNormals = normals_.size() == n;
-    const bool hasUv = uv_.size() == n;
-    const bool hasColors = colors_.size() == n;
-    staging_.resize(n * kFloatsPerVertex);
-    float* out = staging_.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vector3 p = vertices_[i];
-        const Vector3 nrm = hasNormals ? normals_[i] : Vector3(0, 0, -1);
-        const Vector2 uv = hasUv ? uv_[i] : Vector2(0);
-        const Engine::Color c = hasColors ? colors_[i] : Engine::Color::White();
-        const float values[kFloatsPerVertex] = {p.x,  p.y,  p.z, nrm.x, nrm.y, nrm.z,
-                                                uv.x, uv.y, c.r, c.g,   c.b,   c.a};
-        std::copy(std::begin(values), std::end(values), out);
-        out += kFloatsPerVertex;
-    }
-    indexStaging_.assign(triangles_.begin(), triangles_.end() - triangles_.size() % 3);
+    checkedVertexCount_ = n;
 
     if (!vertexArray_) {
-        vertexArray_ = GlObject::Create(GlKind::VertexArray);
-        vertexBuffer_ = GlObject::Create(GlKind::Buffer);
-        indexBuffer_ = GlObject::Create(GlKind::Buffer);
-        glBindVertexArray(vertexArray_.Id());
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.Id());
-        constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
-        const int sizes[] = {3, 3, 2, 4};
-        std::size_t offset = 0;
-        for (GLuint attribute = 0; attribute < 4; ++attribute) {
-            glEnableVertexAttribArray(attribute);
-            glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offset * sizeof(float)));
-            offset += static_cast<std::size_t>(sizes[attribute]);
-        }
+        CreateVertexArray();
     } else {
         glBindVertexArray(vertexArray_.Id());
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
     }
     const GLenum usage = dynamic_ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    const std::size_t vertexBytes = staging_.size() * sizeof(float);
-    if (vertexBytes > vertexCapacity_) {
-        vertexCapacity_ = std::max(vertexBytes, vertexCapacity_ * 3 / 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, usage);
+    UploadVertices(vertexFrom, layout, usage);
+    if (indicesTouched)
+        UploadIndices(indexFrom, indexCount, usage);
+    uploadAll_ = false;
+    uploadedLayout_ = layout;
+    drawIndexCount_ = static_cast<int>(indexCount);
+}
+
+void Mesh::CreateVertexArray() {
+    vertexArray_ = GlObject::Create(GlKind::VertexArray);
+    vertexBuffer_ = GlObject::Create(GlKind::Buffer);
+    indexBuffer_ = GlObject::Create(GlKind::Buffer);
+    glBindVertexArray(vertexArray_.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.Id());
+    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int sizes[] = {3, 3, 2, 4};
+    std::size_t offset = 0;
+    for (GLuint attribute = 0; attribute < 4; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[attribute]);
     }
-    if (vertexBytes > 0)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), staging_.data());
-    const std::size_t indexBytes = indexStaging_.size() * sizeof(std::uint32_t);
-    if (indexBytes > indexCapacity_) {
-        indexCapacity_ = std::max(indexBytes, indexCapacity_ * 3 / 2);
+}
+
+void Mesh::UploadVertices(std::size_t first, Layout layout, unsigned usage) {
+    constexpr std::size_t stride = kFloatsPerVertex * sizeof(float);
+    const std::size_t n = vertices_.size();
+    const std::size_t bytes = n * stride;
+    if (bytes > vertexCapacity_) {
+        // A new store holds nothing yet.
+        vertexCapacity_ = std::max(bytes, vertexCapacity_ * 3 / 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, usage);
+        first = 0;
+    }
+    if (first >= n)
+        return;
+    staging_.resize((n - first) * kFloatsPerVertex);
+    float* out = staging_.data();
+    for (std::size_t i = first; i < n; ++i) {
+        const Vector3 p = vertices_[i];
+        const Vector3 nrm = layout.normals ? normals_[i] : Vector3(0, 0, -1);
+        const Vector2 uv = layout.uv ? uv_[i] : Vector2(0);
+        const Engine::Color c = layout.colors ? colors_[i] : Engine::Color::White();
+        const float values[kFloatsPerVertex] = {p.x,  p.y,  p.z, nrm.x, nrm.y, nrm.z,
+                                                uv.x, uv.y, c.r, c.g,   c.b,   c.a};
+        std::copy(std::begin(values), std::end(values), out);
+        out += kFloatsPerVertex;
+    }
+    const std::size_t changed = (n - first) * stride;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * stride),
+                    static_cast<GLsizeiptr>(changed), staging_.data());
+    uploadedBytes_ += changed;
+}
+
+void Mesh::UploadIndices(std::size_t first, std::size_t count, unsigned usage) {
+    // Checked indices are never negative, so the ints go up as they are.
+    static_assert(sizeof(int) == sizeof(GLuint));
+    const std::size_t bytes = count * sizeof(GLuint);
+    if (bytes > indexCapacity_) {
+        indexCapacity_ = std::max(bytes, indexCapacity_ * 3 / 2);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr,
                      usage);
+        first = 0;
     }
-    if (indexBytes > 0)
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
-                        indexStaging_.data());
-    drawIndexCount_ = static_cast<int>(indexStaging_.size());
+    if (first >= count)
+        return;
+    const std::size_t changed = (count - first) * sizeof(GLuint);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(GLuint)),
+                    static_cast<GLsizeiptr>(changed), triangles_.data() + first);
+    uploadedBytes_ += changed;
 }
 
 bool Mesh::BindForDraw() {
-    if (dirty_)
+    if (UploadPending())
         Upload();
     else if (vertexArray_)
         glBindVertexArray(vertexArray_.Id());

@@ -1,7 +1,9 @@
 #pragma once
 // Triangle mesh with positions, normals, UVs and vertex colours. CPU arrays are the truth;
 // the GPU copy is refreshed on the next draw after a change, reusing its buffers when the
-// new data fits, so a mesh rebuilt every frame does not reallocate.
+// new data fits, so a mesh rebuilt every frame does not reallocate. Vertices and indices are
+// tracked apart, each from the first changed element on: a mesh that only moves its
+// vertices, or only rewrites its last ones, sends just that part to the GPU.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +33,11 @@ public:
     void SetVertices(std::span<const Vector3> vertices);
     /// The positions and normals to change in place; the GPU copy follows on the next draw.
     std::span<Vector3> EditVertices() {
-        dirty_ = true;
+        MarkVerticesChanged(0);
         return vertices_;
     }
     std::span<Vector3> EditNormals() {
-        dirty_ = true;
+        MarkVerticesChanged(0);
         return normals_;
     }
     /// Normals, UVs and colours are used only when their count matches the vertices.
@@ -44,6 +46,14 @@ public:
     void SetColors(std::span<const Engine::Color> colors);
     /// Indices out of range are refused with a warning at the next draw.
     void SetTriangles(std::span<const int> triangles);
+    /// Replaces the vertices from `first` on with `positions`, `normals` and `uv`, keeping
+    /// those before it; the vertex count becomes `first` plus the new ones. Colours are
+    /// dropped. For meshes rebuilt from the back: only the new part is uploaded.
+    void SetVertexTail(std::size_t first, std::span<const Vector3> positions,
+                       std::span<const Vector3> normals, std::span<const Vector2> uv);
+    /// Replaces the indices from `first` on, keeping those before it. The bounds stay as they
+    /// are: the caller who knows the change sets them.
+    void SetTriangleTail(std::size_t first, std::span<const int> triangles);
     void Clear();
 
     void RecalculateNormals();
@@ -54,14 +64,29 @@ public:
     void MarkDynamic() { dynamic_ = true; }
 
     /// True when the CPU arrays changed since the last upload.
-    bool UploadPending() const { return dirty_; }
+    bool UploadPending() const { return verticesChanged_ || indicesChanged_; }
     /// Uploads changes and binds the vertex array; false when there is nothing to draw.
     bool BindForDraw();
     int IndexCount() const { return drawIndexCount_; }
+    /// Bytes sent to the GPU over the mesh's life, for benchmarks and the frame figures.
+    std::size_t UploadedBytes() const { return uploadedBytes_; }
 
 private:
+    /// Which optional attributes the uploaded vertices carry; a change re-uploads them all.
+    struct Layout {
+        bool normals = false;
+        bool uv = false;
+        bool colors = false;
+        bool operator==(const Layout&) const = default;
+    };
+
+    void MarkVerticesChanged(std::size_t first);
+    void MarkIndicesChanged(std::size_t first);
     void Upload();
-    bool IndicesValid() const;
+    void CreateVertexArray();
+    bool IndicesValid(std::size_t first, std::size_t count) const;
+    void UploadVertices(std::size_t first, Layout layout, unsigned usage);
+    void UploadIndices(std::size_t first, std::size_t count, unsigned usage);
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -71,14 +96,23 @@ private:
     Engine::Bounds bounds_;
 
     std::vector<float> staging_;
-    std::vector<std::uint32_t> indexStaging_;
     GlObject vertexArray_;
     GlObject vertexBuffer_;
     GlObject indexBuffer_;
     std::size_t vertexCapacity_ = 0;
     std::size_t indexCapacity_ = 0;
     int drawIndexCount_ = 0;
-    bool dirty_ = true;
+    // Everything from these on differs from the GPU copy.
+    std::size_t verticesFrom_ = 0;
+    std::size_t indicesFrom_ = 0;
+    bool verticesChanged_ = true;
+    bool indicesChanged_ = true;
+    /// Set when the GPU copy cannot be trusted at all (never uploaded, refused indices).
+    bool uploadAll_ = true;
+    Layout uploadedLayout_;
+    /// Vertex count the uploaded indices were checked against.
+    std::size_t checkedVertexCount_ = 0;
+    std::size_t uploadedBytes_ = 0;
     bool dynamic_ = false;
 };
 

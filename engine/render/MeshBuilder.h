@@ -24,6 +24,13 @@ public:
         uv_.push_back(uv);
         return static_cast<int>(vertices_.size()) - 1;
     }
+    /// Rewrites a vertex already added.
+    void SetVertex(std::size_t index, const Vector3& position, const Vector3& normal,
+                   const Vector2& uv) {
+        vertices_[index] = position;
+        normals_[index] = normal;
+        uv_[index] = uv;
+    }
     /// Clockwise as seen from the front.
     void AddTriangle(int a, int b, int c) {
         triangles_.push_back(a);
@@ -45,11 +52,16 @@ public:
     void Clear();
     /// Empties the builder and gives its memory back.
     void Release();
+    /// Keeps only the first `vertices` vertices and `indices` indices.
+    void Truncate(std::size_t vertices, std::size_t indices);
 
     /// A new mesh with the geometry.
     std::shared_ptr<Mesh> Build() const;
     /// Replaces the mesh's geometry, so a mesh drawn every frame keeps its GPU buffers.
     void ApplyTo(Mesh& mesh) const;
+    /// Hands over only the vertices from `firstVertex` and the indices from `firstIndex` on,
+    /// for a mesh that already holds this geometry before them. The bounds are the caller's.
+    void ApplyTailTo(Mesh& mesh, std::size_t firstVertex, std::size_t firstIndex) const;
 
 private:
     std::vector<Vector3> vertices_;
