@@ -1,5 +1,6 @@
 #include "game/render/PathSweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,19 +97,25 @@ void PathSweep::Walk(const Polyline& poly, const PolylinePosition& start, float 
 }
 
 void PathSweep::Bend(Engine::MeshBuilder& mesh, float radius, bool bendNormals) {
+    Bend(mesh, radius, bendNormals, 0, mesh.Vertices().size());
+}
+
+void PathSweep::Bend(Engine::MeshBuilder& mesh, float radius, bool bendNormals, std::size_t first,
+                     std::size_t count) {
     std::vector<Vector3>& vertices = mesh.Vertices();
     std::vector<Vector3>& normals = mesh.Normals();
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        Vector3& v = vertices[i];
-        const float angle = v.x / radius * 0.5f;
-        const float c = std::cos(angle);
-        const float s = std::sin(angle);
-        v = {v.x * c - v.z * s, v.y, v.x * s + v.z * c};
-        if (bendNormals && i < normals.size()) {
-            Vector3& n = normals[i];
-            n = {n.x * c - n.z * s, n.y, n.x * s + n.z * c};
-        }
+    const std::size_t end = std::min(vertices.size(), first + count);
+    for (std::size_t i = first; i < end; ++i) {
+        const Vector2 turn = BendTurn(vertices[i].x, radius);
+        Turn(vertices[i], turn);
+        if (bendNormals && i < normals.size())
+            Turn(normals[i], turn);
     }
+}
+
+Engine::Vector2 PathSweep::BendTurn(float x, float radius) {
+    const float angle = x / radius * 0.5f;
+    return {std::cos(angle), std::sin(angle)};
 }
 
 }  // namespace Tavi

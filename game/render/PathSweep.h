@@ -4,6 +4,7 @@
 // where the path turns sharply. Each ring goes to the caller, who turns it into vertices; the
 // walk itself keeps no state between calls.
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/core/Math.h"
@@ -45,6 +46,15 @@ public:
     /// Bends built vertices around the vertical axis `radius` behind the work plane, by
     /// x / radius * 0.5 radians; normals turn with them when `bendNormals`.
     static void Bend(Engine::MeshBuilder& mesh, float radius, bool bendNormals);
+    /// Cosine and sine of the bend at `x`.
+    static Engine::Vector2 BendTurn(float x, float radius);
+    /// Turns `v` about the vertical axis by a BendTurn.
+    static void Turn(Engine::Vector3& v, Engine::Vector2 turn) {
+        v = {v.x * turn.x - v.z * turn.y, v.y, v.x * turn.y + v.z * turn.x};
+    }
+    /// The same for `count` vertices from `first`, for a mesh rewritten in parts.
+    static void Bend(Engine::MeshBuilder& mesh, float radius, bool bendNormals, std::size_t first,
+                     std::size_t count);
 };
 
 }  // namespace Tavi

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
@@ -33,6 +35,7 @@ void StrokeDisplay::Init(Engine::Ref<Brush> brush_, std::shared_ptr<const Polyli
     start = start_;
     surfaceRadius = surfaceRadius_;
     finish = start.length;
+    ForgetRings();
     const Brush* b = brush.Get();
     Append = b && b->Twist() != 0 ? &StrokeDisplay::AppendTwist : &StrokeDisplay::AppendNormal;
     if (!meshRenderer || !material)
@@ -77,18 +80,23 @@ void StrokeDisplay::EnableShadow(bool enabled) {
 void StrokeDisplay::Update() {
     if (!brush || !poly)
         return;
-    const float dt = Engine::Time::SmoothDeltaTime();
-    if (fallTime > 0)
-        fallTime = std::max(0.0f, fallTime - dt);
-    if (scaleTime > 0)
-        scaleTime = std::max(0.0f, scaleTime - dt);
-    const bool settled = fallTime == 0 && scaleTime == 0;
+    const bool settled = Settle(Engine::Time::SmoothDeltaTime());
     if (settled)
         SetEnabled(false);
     UpdateMesh();
     // The last mesh stays; the piece is not rebuilt again unless it is advanced.
-    if (settled)
+    if (settled) {
+        ForgetRings();
         buffers.Release();
+    }
+}
+
+bool StrokeDisplay::Settle(float dt) {
+    if (fallTime > 0)
+        fallTime = std::max(0.0f, fallTime - dt);
+    if (scaleTime > 0)
+        scaleTime = std::max(0.0f, scaleTime - dt);
+    return fallTime == 0 && scaleTime == 0;
 }
 
 void StrokeDisplay::UpdateMesh() {
@@ -104,6 +112,32 @@ void StrokeDisplay::UpdateMesh() {
         ownMesh = std::make_shared<Engine::Mesh>();
         ownMesh->MarkDynamic();
     }
+    if (meshInSync)
+        buffers.ApplyTailTo(*ownMesh, changedVertex, changedIndex);
+    else
+        buffers.ApplyTo(*ownMesh);
+    Engine::Vector3 min = rings.front().min;
+    Engine::Vector3 max = rings.front().max;
+    for (const RingRecord& ring : rings) {
+        min = glm::min(min, ring.min);
+        max = glm::max(max, ring.max);
+    }
+    ownMesh->SetBounds(Engine::Bounds::FromMinMax(min, max));
+    meshInSync = true;
+    meshFilter->SetSharedMesh(ownMesh);
+}
+
+void StrokeDisplay::UpdateMesh_Literal() {
+    if (!meshFilter)
+        return;
+    if (!BuildGeometry_Literal()) {
+        meshFilter->SetSharedMesh(nullptr);
+        return;
+    }
+    if (!ownMesh) {
+        ownMesh = std::make_shared<Engine::Mesh>();
+        ownMesh->MarkDynamic();
+    }
     buffers.ApplyTo(*ownMesh);
     meshFilter->SetSharedMesh(ownMesh);
 }
@@ -111,25 +145,158 @@ void StrokeDisplay::UpdateMesh() {
 std::shared_ptr<Engine::Mesh> StrokeDisplay::MakeMesh() {
     if (!BuildGeometry())
         return nullptr;
+    // What changed now never reaches ownMesh.
+    meshInSync = false;
     return buffers.Build();
 }
 
-bool StrokeDisplay::BuildGeometry() {
-    buffers.Clear();
-    buffers.Reserve(BUFFER_VERTICES, BUFFER_INDICES);
+bool StrokeDisplay::CanBuild() const {
     const Brush* b = brush.Get();
     if (!b || !b->Tip() || !poly)
         return false;
     const float piped = finish - start.length;
     const int count = static_cast<int>(poly->Points().size());
-    if (!(piped > 0) || start.seg < 0 || start.seg + 1 >= count)
+    return piped > 0 && start.seg >= 0 && start.seg + 1 < count;
+}
+
+bool StrokeDisplay::BuildGeometry() {
+    if (!CanBuild()) {
+        ForgetRings();
+        return false;
+    }
+    std::size_t perRing = 0;
+    std::size_t indicesPerRing = 0;
+    for (const TipShapeSegment& segment : brush->Tip()->segments) {
+        perRing += segment.points.size();
+        if (!segment.points.empty())
+            indicesPerRing += 6 * (segment.points.size() - 1);
+    }
+    // A tip edited since the brush counted it cannot be joined ring to ring.
+    if (perRing != static_cast<std::size_t>(brush->TipVertexCount()) || perRing == 0)
+        return BuildGeometry_Literal();
+    if (perRing != ringVertices || rings.empty()) {
+        ForgetRings();
+        ringVertices = perRing;
+    }
+    buffers.Reserve(BUFFER_VERTICES, BUFFER_INDICES);
+    placed = 0;
+    terms = TermsNow();
+    changedVertex = buffers.Vertices().size();
+    changedIndex = buffers.Triangles().size();
+    PathSweep::Walk(
+        *poly, start, finish - start.length, [this](float length) { return WidthAt(length); },
+        [this](const SweepRing& ring) { PlaceRing(ring); });
+    // A piece that got shorter keeps the rings it still has.
+    rings.resize(std::min(rings.size(), placed));
+    const std::size_t vertices = placed * ringVertices;
+    const std::size_t indices = placed > 1 ? (placed - 1) * indicesPerRing : 0;
+    buffers.Truncate(vertices, indices);
+    lifts.resize(std::min(lifts.size(), vertices));
+    changedVertex = std::min(changedVertex, vertices);
+    changedIndex = std::min(changedIndex, indices);
+    return placed > 0;
+}
+
+bool StrokeDisplay::BuildGeometry_Literal() {
+    ForgetRings();
+    buffers.Reserve(BUFFER_VERTICES, BUFFER_INDICES);
+    if (!CanBuild())
         return false;
     PathSweep::Walk(
-        *poly, start, piped, [this](float length) { return WidthAt(length); },
+        *poly, start, finish - start.length, [this](float length) { return WidthAt(length); },
         [this](const SweepRing& ring) { AppendSweepRing(ring); });
     if (surfaceRadius > 0)
         PathSweep::Bend(buffers, surfaceRadius, true);
     return true;
+}
+
+void StrokeDisplay::ForgetRings() {
+    buffers.Clear();
+    lifts.clear();
+    rings.clear();
+    cursor = 0;
+    meshInSync = false;
+}
+
+StrokeDisplay::RingInput StrokeDisplay::InputFor(const SweepRing& ring) const {
+    if (!ring.opening)
+        return {ring.position, ring.direction, ring.length,
+                ShapeAt(terms, ring.width, ring.length)};
+    // Zero width half a width behind the start, as AppendClosedRing builds it.
+    const float half = ring.width / 2;
+    const float length = ring.length - half;
+    return {ring.position - ring.direction * half, ring.direction, length,
+            ShapeAt(terms, 0, length)};
+}
+
+void StrokeDisplay::PlaceRing(const SweepRing& ring) {
+    static_assert(sizeof(RingInput) == 7 * sizeof(float), "compared bit by bit");
+    const std::size_t index = placed++;
+    const RingInput input = InputFor(ring);
+    const std::size_t first = index * ringVertices;
+    const bool known = index < rings.size();
+    if (known && std::memcmp(&rings[index].input, &input, sizeof input) == 0)
+        return;
+    // Near the nozzle only the lift changes from frame to frame: the ring moves straight
+    // down before it is bent, and its normals stay.
+    constexpr std::size_t beforeLift = offsetof(RingInput, shape) + offsetof(RingShape, lift);
+    if (known && std::memcmp(&rings[index].input, &input, beforeLift) == 0)
+        Relift(first, input.shape.lift);
+    else
+        Rebuild(first, input);
+    const std::vector<Vector3>& vertices = buffers.Vertices();
+    RingRecord record{input, vertices[first], vertices[first]};
+    for (std::size_t i = first; i < first + ringVertices; ++i) {
+        record.min = glm::min(record.min, vertices[i]);
+        record.max = glm::max(record.max, vertices[i]);
+    }
+    changedVertex = std::min(changedVertex, first);
+    if (known) {
+        rings[index] = record;
+        return;
+    }
+    rings.push_back(record);
+    // Triangles join a ring to the one before; they depend only on where the ring stands.
+    if (index > 0) {
+        changedIndex = std::min(changedIndex, buffers.Triangles().size());
+        AppendRingTriangles(static_cast<int>(first));
+    }
+}
+
+void StrokeDisplay::Rebuild(std::size_t first, const RingInput& input) {
+    cursor = first;
+    keepLifts = true;
+    AppendRingVertices(input);
+    keepLifts = false;
+    if (!(surfaceRadius > 0))
+        return;
+    std::vector<Vector3>& vertices = buffers.Vertices();
+    std::vector<Vector3>& normals = buffers.Normals();
+    for (std::size_t i = first; i < first + ringVertices; ++i) {
+        const Vector2 turn = PathSweep::BendTurn(vertices[i].x, surfaceRadius);
+        lifts[i].cos = turn.x;
+        lifts[i].sin = turn.y;
+        PathSweep::Turn(vertices[i], turn);
+        PathSweep::Turn(normals[i], turn);
+    }
+}
+
+void StrokeDisplay::Relift(std::size_t first, float lift) {
+    std::vector<Vector3>& vertices = buffers.Vertices();
+    const bool bent = surfaceRadius > 0;
+    for (std::size_t i = first; i < first + ringVertices; ++i) {
+        const LiftTerms& t = lifts[i];
+        Vector3 v{t.x, vertices[i].y, t.depth - lift};
+        if (bent)
+            PathSweep::Turn(v, {t.cos, t.sin});
+        vertices[i] = v;
+    }
+}
+
+void StrokeDisplay::AppendRingVertices(const RingInput& input) {
+    const bool twisted = Append == &StrokeDisplay::AppendTwist;
+    for (const TipShapeSegment& segment : brush->Tip()->segments)
+        AppendSegment(segment, input.shape, input.position, input.direction, input.length, twisted);
 }
 
 void StrokeDisplay::AppendSweepRing(const SweepRing& ring) {
@@ -162,21 +329,26 @@ void StrokeDisplay::AppendTwist(float width, Vector2 position, Vector2 direction
 
 void StrokeDisplay::AppendRing(float width, Vector2 position, Vector2 direction, float length,
                                bool twisted) {
-    const Brush& b = *brush;
-    const int ring = b.TipVertexCount();
+    const int first = buffers.VertexCount();
     const RingShape shape = ShapeAt(width, length);
-    for (const TipShapeSegment& segment : b.Tip()->segments) {
-        const int first = buffers.VertexCount();
+    for (const TipShapeSegment& segment : brush->Tip()->segments)
         AppendSegment(segment, shape, position, direction, length, twisted);
-        const int added = buffers.VertexCount() - first;
-        if (first < ring)
-            continue;
+    if (first >= brush->TipVertexCount())
+        AppendRingTriangles(first);
+}
+
+void StrokeDisplay::AppendRingTriangles(int firstVertex) {
+    const int ring = brush->TipVertexCount();
+    int first = firstVertex;
+    for (const TipShapeSegment& segment : brush->Tip()->segments) {
+        const int added = static_cast<int>(segment.points.size());
         for (int m = 0; m + 1 < added; ++m) {
             const int n0 = first + m;
             const int n1 = n0 + 1;
             buffers.AddTriangle(n1, n0, n1 - ring);
             buffers.AddTriangle(n0, n0 - ring, n1 - ring);
         }
+        first += added;
     }
 }
 
@@ -199,8 +371,8 @@ void StrokeDisplay::AppendSegment(const TipShapeSegment& segment, RingShape shap
         const Vector2 n = segment.NormalAt(i);
         const float v = segment.UvAt(i);
         if (!twisted) {
-            AddVertex(position.x + across.x * k * p.x, position.y + across.y * k * p.x,
-                      -k * p.y - lift, across.x * n.x, across.y * n.x, -n.y, length, v);
+            AddVertex(position.x + across.x * k * p.x, position.y + across.y * k * p.x, -k * p.y,
+                      lift, across.x * n.x, across.y * n.x, -n.y, length, v);
             continue;
         }
         // The cross-section turns about its centre at height `centre`.
@@ -209,7 +381,7 @@ void StrokeDisplay::AppendSegment(const TipShapeSegment& segment, RingShape shap
         const float u = ax * c - ay * sn;
         const float nu = n.x * c - n.y * sn;
         AddVertex(position.x + across.x * u, position.y + across.y * u,
-                  -(ax * sn + ay * c + k * centre) - lift, across.x * nu, across.y * nu,
+                  -(ax * sn + ay * c + k * centre), lift, across.x * nu, across.y * nu,
                   -(n.x * sn + n.y * c), length, v);
     }
 }
@@ -234,13 +406,58 @@ StrokeDisplay::RingShape StrokeDisplay::ShapeAt(float width, float length) const
     return {scale, lift};
 }
 
+StrokeDisplay::ShapeTerms StrokeDisplay::TermsNow() const {
+    const BrushConfig& config = BrushConfig::Instance();
+    return {finish - config.FallRange,
+            config.FallTime > 0 ? fallTime / config.FallTime : 0,
+            start.length - config.ScaleRange - config.FallRange,
+            config.ScaleTime > 0 ? scaleTime / config.ScaleTime : 0,
+            config.HeightCuverTime(0),
+            config.ScaleCuverTime(0),
+            config.ScaleCuverTime(1)};
+}
+
+// The same sums as ShapeAt above, term for term, so the shapes are equal to the bit; only the
+// curves are not looked up where their argument is clamped to an end.
+StrokeDisplay::RingShape StrokeDisplay::ShapeAt(const ShapeTerms& t, float width,
+                                                float length) const {
+    const BrushConfig& config = BrushConfig::Instance();
+    const float h = length > t.fallStart && config.FallRange > 0
+                        ? (length - t.fallStart) / config.FallRange
+                        : 0;
+    const float fall = h * t.fallShare;
+    const float height = fall <= 0 ? t.restingHeight : config.HeightCuverTime(fall);
+    const float lift = height * config.BrushHeight;
+    const float q = length > t.scaleStart && config.ScaleRange > 0
+                        ? (length - t.scaleStart) / config.ScaleRange
+                        : 0;
+    const float swell = 1 - q * t.scaleShare;
+    const float settled = swell <= 0   ? t.swollen
+                          : swell >= 1 ? t.settled
+                                       : config.ScaleCuverTime(swell);
+    const float scale =
+        (config.StartWidthPercent + settled * (1 - config.StartWidthPercent)) * width;
+    return {scale, lift};
+}
+
 float StrokeDisplay::WidthAt(float length) const {
     return brush->GetWidth(maxLength > 0 ? length / maxLength : 0);
 }
 
-void StrokeDisplay::AddVertex(float vx, float vy, float vz, float nx, float ny, float nz, float u,
-                              float v) {
-    buffers.AddVertex({vx, vy, vz}, {nx, ny, nz}, {u, v});
+void StrokeDisplay::AddVertex(float vx, float vy, float depth, float lift, float nx, float ny,
+                              float nz, float u, float v) {
+    const float vz = depth - lift;
+    if (cursor < buffers.Vertices().size())
+        buffers.SetVertex(cursor, {vx, vy, vz}, {nx, ny, nz}, {u, v});
+    else
+        buffers.AddVertex({vx, vy, vz}, {nx, ny, nz}, {u, v});
+    if (keepLifts) {
+        if (cursor < lifts.size())
+            lifts[cursor] = {vx, depth, 1, 0};
+        else
+            lifts.push_back({vx, depth, 1, 0});
+    }
+    ++cursor;
 }
 
 void StrokeDisplay::Reflect(Engine::Reflector& r) {

@@ -1,10 +1,15 @@
 #pragma once
 // One piece of piped cream as a mesh. The piece starts at a cursor on the guide polyline and
-// grows as the piping step advances it; while it grows or settles the whole piece is rebuilt
-// every frame as a tube: the brush's cross-section swept along the polyline with rounded
-// caps, fans of extra rings at sharp corners, an optional twist, a falling lift near the
-// nozzle and a swelling of the width while it settles. On a side surface the vertices are
-// bent around the cake's vertical axis.
+// grows as the piping step advances it; while it grows or settles it is rebuilt every frame
+// as a tube: the brush's cross-section swept along the polyline with rounded caps, fans of
+// extra rings at sharp corners, an optional twist, a falling lift near the nozzle and a
+// swelling of the width while it settles. On a side surface the vertices are bent around the
+// cake's vertical axis.
+//
+// Most of a growing piece is the same from one frame to the next: only the rings near the
+// nozzle fall and only the new end is added. Each ring remembers what it was built from, and
+// a rebuild rewrites only the rings whose inputs changed and hands the mesh only the part from
+// the first of them on.
 //
 // Each display builds in its own buffers, kept while the piece grows or settles and given back
 // once it freezes.
@@ -60,8 +65,13 @@ public:
     /// ends where the path ends: no bag stays above it to hang from.
     void LayDown();
     void EnableEffect(bool enabled) { effectEnabled = enabled; }
+    /// Runs the settling effects on by `dt` seconds; true once both are over.
+    bool Settle(float dt);
     void EnableShadow(bool enabled);
     void UpdateMesh();
+    /// The same mesh with every ring rebuilt and the whole of it handed over, as a display
+    /// that keeps nothing between frames does: the measure for UpdateMesh.
+    void UpdateMesh_Literal();
     /// The piece as it is now; null while it is still empty.
     std::shared_ptr<Engine::Mesh> MakeMesh();
 
@@ -82,10 +92,47 @@ private:
         float scale;
         float lift;
     };
+    /// What one ring's vertices are made from; equal bits give equal vertices.
+    struct RingInput {
+        Engine::Vector2 position;
+        Engine::Vector2 direction;
+        float length;
+        RingShape shape;
+    };
+    /// ShapeAt's terms that are the same for every ring of one build, with the curves'
+    /// values at their ends, where most rings sit.
+    struct ShapeTerms {
+        float fallStart;
+        float fallShare;
+        float scaleStart;
+        float scaleShare;
+        float restingHeight;
+        float swollen;
+        float settled;
+    };
+    /// A vertex as built before its lift and its bend, and the bend's turn.
+    struct LiftTerms {
+        float x;
+        float depth;
+        float cos;
+        float sin;
+    };
+    struct RingRecord {
+        RingInput input;
+        Engine::Vector3 min;
+        Engine::Vector3 max;
+    };
     using AppendFunction = void (StrokeDisplay::*)(float width, Engine::Vector2 position,
                                                    Engine::Vector2 direction, float length);
 
+    bool CanBuild() const;
     bool BuildGeometry();
+    bool BuildGeometry_Literal();
+    RingInput InputFor(const SweepRing& ring) const;
+    void PlaceRing(const SweepRing& ring);
+    void AppendRingVertices(const RingInput& input);
+    void AppendRingTriangles(int firstVertex);
+    void ForgetRings();
     void AppendSweepRing(const SweepRing& ring);
     void AppendClosedRing(const SweepRing& opening);
     void AppendNormal(float width, Engine::Vector2 position, Engine::Vector2 direction,
@@ -97,8 +144,14 @@ private:
     void AppendSegment(const TipShapeSegment& segment, RingShape shape, Engine::Vector2 position,
                        Engine::Vector2 direction, float length, bool twisted);
     RingShape ShapeAt(float width, float length) const;
+    ShapeTerms TermsNow() const;
+    RingShape ShapeAt(const ShapeTerms& terms, float width, float length) const;
     float WidthAt(float length) const;
-    void AddVertex(float vx, float vy, float vz, float nx, float ny, float nz, float u, float v);
+    /// The vertex sits at `depth` below the work plane, less `lift`.
+    void AddVertex(float vx, float vy, float depth, float lift, float nx, float ny, float nz,
+                   float u, float v);
+    void Rebuild(std::size_t first, const RingInput& input);
+    void Relift(std::size_t first, float lift);
 
     float surfaceRadius = 0;
     Engine::Ref<Brush> brush;
@@ -112,6 +165,23 @@ private:
     AppendFunction Append = &StrokeDisplay::AppendNormal;
     std::shared_ptr<Engine::Mesh> ownMesh;
     Engine::MeshBuilder buffers;
+    /// One per vertex the buffers hold.
+    std::vector<LiftTerms> lifts;
+    bool keepLifts = false;
+    /// The rings the buffers hold, in order.
+    std::vector<RingRecord> rings;
+    ShapeTerms terms{};
+    /// Rings placed so far in the current build.
+    std::size_t placed = 0;
+    /// Vertices of one ring in the current build.
+    std::size_t ringVertices = 0;
+    /// Where the next vertex goes: over an old one, or at the end.
+    std::size_t cursor = 0;
+    /// First vertex and index the current build changed.
+    std::size_t changedVertex = 0;
+    std::size_t changedIndex = 0;
+    /// Whether ownMesh holds what the buffers held before the current build.
+    bool meshInSync = false;
 };
 
 }  // namespace Tavi

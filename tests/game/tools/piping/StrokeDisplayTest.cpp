@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "game/decoration/BrushConfig.h"
 #include "game/geometry/Polyline.h"
 #include "game/tools/piping/Brush.h"
-#include "game/decoration/BrushConfig.h"
 #include "game/tools/piping/BrushTipShapes.h"
 #include "game/tools/piping/StrokeDisplay.h"
 #include "tests/game/tools/piping/PipingTestSupport.h"
@@ -333,6 +336,93 @@ TEST_F(StrokeDisplayTest, AFrozenPieceKeepsItsMeshAndGivesItsBuffersBack) {
     ASSERT_NE(display->meshFilter->SharedMesh(), nullptr);
     EXPECT_EQ(display->meshFilter->SharedMesh()->VertexCount(), vertices);
 }
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+struct RebuildCase {
+    const char* name;
+    std::vector<TipShapeSegment> segments;
+    float twist;
+    float radius;
+    std::vector<Vector2> points;
+    /// Growth per frame, frame by frame; the piece settles after the last.
+    std::vector<float> growth;
+};
+
+std::vector<Vector2> Wave(int segments) {
+    std::vector<Vector2> points;
+    for (int i = 0; i <= segments; ++i) {
+        const float x = static_cast<float>(i) * 0.01f;
+        points.push_back({x, 0.2f * std::sin(x * 3)});
+    }
+    return points;
+}
+
+class StrokeRebuildTest : public StrokeDisplayTest,
+                          public testing::WithParamInterface<RebuildCase> {};
+
+// Rewriting only the rings that changed must give the very mesh a full rebuild gives, on
+// every frame of growing and settling.
+TEST_P(StrokeRebuildTest, RebuildingChangedRingsGivesTheMeshOfAFullRebuild) {
+    const RebuildCase& c = GetParam();
+    brush = MakeBrush(c.segments, c.twist);
+    poly = std::make_shared<Polyline>(c.points);
+    StrokeDisplay* literal = MakeStrokeDisplay();
+    for (StrokeDisplay* d : {display, literal})
+        d->Init(brush, poly, poly->Length(), poly->Advance(0.05f, poly->StartPosition()), c.radius,
+                {Engine::Color::White()}, nullptr);
+    const float dt = 1.0f / 60;
+    const int frames = static_cast<int>(c.growth.size()) + 30;
+    for (int frame = 0; frame < frames; ++frame) {
+        const bool growing = frame < static_cast<int>(c.growth.size());
+        for (StrokeDisplay* d : {display, literal}) {
+            if (growing)
+                d->Advance(c.growth[static_cast<std::size_t>(frame)]);
+            d->Settle(dt);
+        }
+        display->UpdateMesh();
+        literal->UpdateMesh_Literal();
+        const auto fast = display->meshFilter->SharedMesh();
+        const auto plain = literal->meshFilter->SharedMesh();
+        ASSERT_EQ(fast == nullptr, plain == nullptr) << c.name << " frame " << frame;
+        if (!fast)
+            continue;
+        ASSERT_TRUE(SameBits(fast->Vertices(), plain->Vertices())) << c.name << " frame " << frame;
+        ASSERT_TRUE(SameBits(fast->Normals(), plain->Normals())) << c.name << " frame " << frame;
+        ASSERT_TRUE(SameBits(fast->Uv(), plain->Uv())) << c.name << " frame " << frame;
+        ASSERT_EQ(fast->Triangles(), plain->Triangles()) << c.name << " frame " << frame;
+        ASSERT_EQ(fast->Bounds().center, plain->Bounds().center) << c.name << " frame " << frame;
+        ASSERT_EQ(fast->Bounds().extents, plain->Bounds().extents) << c.name << " frame " << frame;
+    }
+}
+
+std::vector<float> Steady(int frames, float step) {
+    return std::vector<float>(static_cast<std::size_t>(frames), step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, StrokeRebuildTest,
+    testing::Values(RebuildCase{"round_wave_on_the_side", BrushTipShapes::Round(), 0, 1.5f,
+                                Wave(300), Steady(90, 0.03f)},
+                    RebuildCase{"twisted_star_round_corners",
+                                BrushTipShapes::Star(),
+                                1,
+                                0,
+                                {{0, 0}, {1, 0}, {1, 1}, {0, 1.2f}, {0.2f, 0}},
+                                Steady(120, 0.04f)},
+                    // Pauses, a jump and a step back: rings come and go in the middle of a piece.
+                    RebuildCase{"ribbon_uneven_growth_on_the_side",
+                                BrushTipShapes::Ribbon(),
+                                0,
+                                1.2f,
+                                {{0, 0}, {0.5f, 0.1f}, {0.6f, 0.8f}, {1.5f, 0.8f}},
+                                {0.1f, 0, 0, 0.02f, 0.6f, -0.3f, 0.05f, 0, 0.01f, -0.05f, 0.4f}},
+                    RebuildCase{
+                        "arc_grown_in_one_go", {Arc(RING)}, 0, 0, {{0, 0}, {4, 0}}, {2.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Tavi
