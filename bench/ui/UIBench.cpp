@@ -1,9 +1,18 @@
 // Frame cost of a busy screen: 20 rows of five buttons with labels and pictures in a scroll
 // view, laid out every frame, with one finger dragging it; without and with drawing.
+//
+// BM_UIPass draws the same screen standing still while one label counts the frames, as a
+// screen with a score or a timer does: the pass that carries groups and masks down the tree,
+// keeps labels laid out and sends only changed batches. BM_UIPass_Literal draws it with every
+// graphic looking up its ancestors, every label laid out and every batch rebuilt and sent.
+// "allocs" counts the heap allocations per frame.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/core/SceneObject.h"
@@ -23,6 +32,27 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+}  // namespace
+
+// Counts every allocation of the process; kept out of line so the pairing stays the library's.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size > 0 ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 using namespace Engine;
@@ -31,7 +61,9 @@ RectTransform& NewRect(const std::string& name, Transform& parent) {
     return *SceneObject::Create(name, &parent)->AddComponent<RectTransform>();
 }
 
-void BuildScreen() {
+/// The screen; returns its first label.
+Text* BuildScreen() {
+    Text* first = nullptr;
     auto texture = std::make_shared<Texture2D>(16, 16);
     texture->Fill(Color::White());
     texture->Apply();
@@ -67,8 +99,11 @@ void BuildScreen() {
             text->SetText("Item " + std::to_string(row * 5 + slot));
             text->SetAlignment(TextAnchor::LowerCenter);
             text->SetColor(Color::Black());
+            if (!first)
+                first = text;
         }
     }
+    return first;
 }
 
 void Drag(World& world, int frame) {
@@ -105,6 +140,43 @@ void BM_UIHeadlessFrame(benchmark::State& state) {
         Drag(world, frame++);
 }
 BENCHMARK(BM_UIHeadlessFrame)->Unit(benchmark::kMillisecond);
+
+template <class Draw>
+void UIPass(benchmark::State& state, Draw draw) {
+    auto context = HeadlessContext::Create(1080, 1920);
+    if (!context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    Screen::SetSurface({1080, 1920, context->Dpi(), context->ScreenFramebuffer()});
+    World world;
+    RenderSystem::Install(world);
+    SceneObject::Create("Camera")->AddComponent<Camera>();
+    Text* counter = BuildScreen();
+    world.Tick(1.0f / 60.0f);
+    UIRenderer& renderer = world.StateOf<UIRenderer>();
+    int frame = 0;
+    for (int i = 0; i < 3; ++i)
+        draw(renderer);
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        counter->SetText(std::to_string(frame++));
+        draw(renderer);
+    }
+    state.counters["allocs"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["batches"] = renderer.LastDrawCalls();
+}
+
+void BM_UIPass_Literal(benchmark::State& state) {
+    UIPass(state, [](UIRenderer& r) { r.DrawAll_Literal(); });
+}
+BENCHMARK(BM_UIPass_Literal)->Unit(benchmark::kMicrosecond);
+
+void BM_UIPass(benchmark::State& state) {
+    UIPass(state, [](UIRenderer& r) { r.DrawAll(); });
+}
+BENCHMARK(BM_UIPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -144,6 +144,10 @@ float LineLeft(const TextSettings& settings, const Line& line) {
 
 }  // namespace
 
+const std::string& TextLayout::Language() {
+    return DefaultLanguage();
+}
+
 void TextLayout::SetDefaultLanguage(std::string language) {
     DefaultLanguage() = std::move(language);
 }

@@ -70,6 +70,7 @@ public:
     static std::vector<LaidOutGlyph> Glyphs(const TextSettings& settings, std::string_view text);
     /// The language used where the settings name none (the game sets the player's).
     static void SetDefaultLanguage(std::string language);
+    static const std::string& Language();
 };
 
 }  // namespace Engine

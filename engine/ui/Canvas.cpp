@@ -56,8 +56,9 @@ float Canvas::ScaleFactor() const {
 
 bool Canvas::IsRootCanvas() const {
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
-        for (Canvas* c : t->GetSceneObject().GetComponents<Canvas>()) {
-            if (c->IsActiveAndEnabled())
+        for (const auto& component : t->GetSceneObject().Components()) {
+            const auto* c = dynamic_cast<const Canvas*>(component.get());
+            if (c && c->IsActiveAndEnabled())
                 return false;
         }
     }

@@ -10,8 +10,12 @@
 namespace Engine {
 
 Color Graphic::DrawColor() const {
+    return DrawColor(CanvasGroup::AlphaAt(GetTransform()));
+}
+
+Color Graphic::DrawColor(float groupAlpha) const {
     Color c = color_ * tint_;
-    c.a *= displayAlpha_ * CanvasGroup::AlphaAt(GetTransform());
+    c.a *= displayAlpha_ * groupAlpha;
     return c;
 }
 
@@ -22,8 +26,9 @@ RectTransform& Graphic::GetRectTransform() const {
 Canvas* Graphic::GetCanvas() const {
     Canvas* found = nullptr;
     for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
-        for (Canvas* c : t->GetSceneObject().GetComponents<Canvas>()) {
-            if (c->IsActiveAndEnabled())
+        for (const auto& component : t->GetSceneObject().Components()) {
+            auto* c = dynamic_cast<Canvas*>(component.get());
+            if (c && c->IsActiveAndEnabled())
                 found = c;
         }
     }

@@ -32,6 +32,8 @@ public:
     void SetDisplayAlpha(float alpha) { displayAlpha_ = Mathf::Clamp01(alpha); }
     /// Colour as drawn: own colour, state tint, display alpha and the groups' alpha.
     Color DrawColor() const;
+    /// The same with the groups' alpha already known.
+    Color DrawColor(float groupAlpha) const;
 
     RectTransform& GetRectTransform() const;
     /// The root canvas this graphic draws on, or null outside any live canvas.
@@ -45,6 +47,11 @@ public:
     /// Triangles to draw, three vertices each, in local units with vertex colours of 1
     /// (the draw colour is applied on top). A bare graphic draws nothing.
     virtual void PopulateMesh(std::vector<UIVertex>&) const {}
+    /// PopulateMesh as a graphic that keeps nothing between frames builds it; graphics that
+    /// cache their triangles give the uncached build here.
+    virtual void PopulateMesh_Literal(std::vector<UIVertex>& triangles) const {
+        PopulateMesh(triangles);
+    }
     /// The texture the triangles sample; none samples white.
     virtual std::shared_ptr<Engine::Texture> MainTexture() const { return nullptr; }
     /// The registered shader the triangles are drawn with.

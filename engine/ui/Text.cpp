@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflector.h"
 #include "engine/render/Font.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -35,12 +36,57 @@ Vector2 Text::LaidOutSize() const {
 void Text::PopulateMesh(std::vector<UIVertex>& triangles) const {
     if (text_.empty())
         return;
-    const TextResult result = TextLayout::Build(Settings(), text_, *layout_);
-    atlas_ = result.atlas;
+    if (!hasLayout_ || !(KeyNow() == laidOut_)) {
+        const TextSettings settings = Settings();
+        atlas_ = TextLayout::Build(settings, text_, *layout_).atlas;
+        laidOut_ = KeyNow();
+        // The atlas the glyphs went into: a new generation moves them.
+        const std::shared_ptr<Engine::Font> font = settings.font ? settings.font : Font::Default();
+        if (font) {
+            const FontAtlas& atlas = font->Atlas(settings.fontSize);
+            laidOut_.atlas = &atlas;
+            laidOut_.atlasGeneration = atlas.Generation();
+        }
+        atlasOwner_ = font;
+        hasLayout_ = true;
+    }
+    AppendLayout(*layout_, triangles);
+}
+
+void Text::PopulateMesh_Literal(std::vector<UIVertex>& triangles) const {
+    if (text_.empty())
+        return;
+    // Its own mesh: the cached layout stays as it is.
+    Mesh layout;
+    atlas_ = TextLayout::Build(Settings(), text_, layout).atlas;
+    AppendLayout(layout, triangles);
+}
+
+Text::LayoutKey Text::KeyNow() const {
+    LayoutKey key{text_,
+                  font_,
+                  fontSize_,
+                  minFontSize_,
+                  alignment_,
+                  wrap_,
+                  bestFit_,
+                  lineSpacing_,
+                  GetRectTransform().Size(),
+                  PixelScale(),
+                  TextLayout::Language()};
+    // The atlas is not known before a layout; the last one is looked at again.
+    if (laidOut_.atlas) {
+        key.atlas = laidOut_.atlas;
+        key.atlasGeneration = laidOut_.atlas->Generation();
+    }
+    return key;
+}
+
+void Text::AppendLayout(const Mesh& layout, std::vector<UIVertex>& triangles) const {
     const Vector2 center = GetRectTransform().GetRect().Center();
-    const auto& positions = layout_->Vertices();
-    const auto& uvs = layout_->Uv();
-    for (int index : layout_->Triangles()) {
+    const auto& positions = layout.Vertices();
+    const auto& uvs = layout.Uv();
+    for (int index : layout.Triangles()) {
         const auto i = static_cast<std::size_t>(index);
         triangles.push_back({center + Vector2(positions[i]), uvs[i], Color::White()});
     }

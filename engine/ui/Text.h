@@ -15,6 +15,7 @@
 namespace Engine {
 
 class Font;
+class FontAtlas;
 class Mesh;
 class Texture2D;
 
@@ -48,13 +49,36 @@ public:
     Vector2 PreferredSize() const override;
     /// Width and height the text takes as drawn (wrapped when it wraps), in canvas units.
     Vector2 LaidOutSize() const;
+    /// Laid out again only when the text, the font, its size, the rectangle, the screen's
+    /// scale, the language or the glyph atlas changed since the last time.
     void PopulateMesh(std::vector<UIVertex>& triangles) const override;
+    void PopulateMesh_Literal(std::vector<UIVertex>& triangles) const override;
     std::shared_ptr<Engine::Texture> MainTexture() const override;
     std::string_view ShaderName() const override { return "Text"; }
 
     void Reflect(Reflector& r) override;
 
 private:
+    /// Everything a layout depends on.
+    struct LayoutKey {
+        std::string text;
+        std::shared_ptr<Engine::Font> font;
+        int fontSize = 0;
+        int minFontSize = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = false;
+        bool bestFit = false;
+        float lineSpacing = 0;
+        Vector2 size{0};
+        float pixelScale = 0;
+        std::string language;
+        const FontAtlas* atlas = nullptr;
+        std::uint32_t atlasGeneration = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+
+    LayoutKey KeyNow() const;
+    void AppendLayout(const Mesh& layout, std::vector<UIVertex>& triangles) const;
     /// Screen pixels per canvas unit.
     float PixelScale() const;
     TextSettings Settings() const;
@@ -70,6 +94,10 @@ private:
 
     std::unique_ptr<Mesh> layout_;
     mutable std::shared_ptr<Texture2D> atlas_;
+    mutable LayoutKey laidOut_;
+    mutable bool hasLayout_ = false;
+    /// Keeps the atlas of the last layout alive while its generation is looked at.
+    mutable std::shared_ptr<Engine::Font> atlasOwner_;
 };
 
 }  // namespace Engine

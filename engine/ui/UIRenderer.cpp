@@ -1,6 +1,9 @@
 #include "engine/ui/UIRenderer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <span>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -10,8 +13,10 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -19,6 +24,11 @@ namespace {
 
 bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
     return a.has_value() == b.has_value() && (!a || *a == *b);
+}
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
 }
 
 }  // namespace
@@ -41,48 +51,118 @@ void UIRenderer::Install(World& world) {
 }
 
 void UIRenderer::DrawAll() {
+    Pass(false,
+         [this](const Canvas& canvas) { DrawTree(canvas.GetTransform(), 1.0f, std::nullopt); });
+}
+
+void UIRenderer::DrawAll_Literal() {
+    Pass(true, [this](const Canvas& canvas) { DrawTree_Literal(canvas.GetTransform()); });
+}
+
+template <class DrawCanvas>
+void UIRenderer::Pass(bool literal, DrawCanvas drawCanvas) {
     Canvas::ForceUpdateCanvases(*world_);
     OverlayDrawer drawer;
     drawer_ = &drawer;
     meshesUsed_ = 0;
     drawCalls_ = 0;
-    for (Canvas* canvas : Canvas::RootCanvases(*world_))
-        DrawTree(canvas->GetTransform());
-    Flush();
+    records_.clear();
+    for (const Canvas* canvas : Canvas::RootCanvases(*world_))
+        drawCanvas(*canvas);
+    literal ? Flush_Literal() : Flush();
     drawer_ = nullptr;
     lastDrawCalls_ = drawCalls_;
 }
 
-void UIRenderer::DrawTree(const Transform& node) {
+void UIRenderer::DrawTree(const Transform& node, float alpha, const std::optional<Rect>& clip) {
+    const SceneObject& object = node.GetSceneObject();
+    if (!object.ActiveInHierarchy())
+        return;
+    const std::size_t groupDepth = groups_.size();
+    const std::size_t maskDepth = masks_.size();
+    const float here = PushGroups(object, alpha);
+    const std::optional<Rect> clipped = PushMask(node, clip);
+    for (const auto& component : object.Components()) {
+        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (graphic && graphic->IsActiveAndEnabled())
+            Add(*graphic, graphic->DrawColor(here), clipped, false);
+    }
+    for (const Transform* child : node.Children())
+        DrawTree(*child, here, clipped);
+    groups_.resize(groupDepth);
+    masks_.resize(maskDepth);
+}
+
+float UIRenderer::PushGroups(const SceneObject& object, float alpha) {
+    const std::size_t first = groups_.size();
+    for (const auto& component : object.Components()) {
+        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        if (group && group->IsActiveAndEnabled())
+            groups_.push_back({group->Alpha(), group->IgnoreParentGroups()});
+    }
+    if (groups_.size() == first)
+        return alpha;
+    // The nearest group first, in the order of its object's components, as a graphic that
+    // looked upwards would multiply them.
+    std::reverse(groups_.begin() + static_cast<std::ptrdiff_t>(first), groups_.end());
+    float product = 1.0f;
+    for (auto level = groups_.rbegin(); level != groups_.rend(); ++level) {
+        product *= level->alpha;
+        if (level->ignoresParents)
+            break;
+    }
+    return product;
+}
+
+std::optional<Rect> UIRenderer::PushMask(const Transform& node, const std::optional<Rect>& clip) {
+    const RectMask* mask = node.GetSceneObject().GetComponent<RectMask>();
+    const auto* rect = dynamic_cast<const RectTransform*>(&node);
+    if (!mask || !mask->IsActiveAndEnabled() || !rect)
+        return clip;
+    masks_.push_back(rect->ScreenRect());
+    // Nearest mask first, narrowed by each one further up, as RectMask::ClipRectAt does.
+    Rect narrowed = masks_.back();
+    for (auto outer = masks_.rbegin() + 1; outer != masks_.rend(); ++outer) {
+        const Vector2 min = glm::max(narrowed.Min(), outer->Min());
+        const Vector2 max = glm::max(min, glm::min(narrowed.Max(), outer->Max()));
+        narrowed = {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
+    return narrowed;
+}
+
+void UIRenderer::DrawTree_Literal(const Transform& node) {
     const SceneObject& object = node.GetSceneObject();
     if (!object.ActiveInHierarchy())
         return;
     for (const Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled())
-            Add(*graphic);
+        if (!graphic->IsActiveAndEnabled())
+            continue;
+        std::optional<Rect> clip;
+        if (Rect masked; RectMask::ClipRectAt(graphic->GetTransform(), masked))
+            clip = masked;
+        Add(*graphic, graphic->DrawColor(), clip, true);
     }
     for (const Transform* child : node.Children())
-        DrawTree(*child);
+        DrawTree_Literal(*child);
 }
 
-void UIRenderer::Add(const Graphic& graphic) {
-    const Color color = graphic.DrawColor();
+void UIRenderer::Add(const Graphic& graphic, const Color& color, const std::optional<Rect>& clip,
+                     bool literal) {
     if (color.a <= 0.0f)
         return;
     scratch_.clear();
-    graphic.PopulateMesh(scratch_);
+    if (literal)
+        graphic.PopulateMesh_Literal(scratch_);
+    else
+        graphic.PopulateMesh(scratch_);
     if (scratch_.empty())
         return;
-    std::optional<Rect> clip;
-    if (Rect masked; RectMask::ClipRectAt(graphic.GetTransform(), masked)) {
-        if (masked.width <= 0.0f || masked.height <= 0.0f)
-            return;
-        clip = masked;
-    }
+    if (clip && (clip->width <= 0.0f || clip->height <= 0.0f))
+        return;
     const std::string_view shader = graphic.ShaderName();
     std::shared_ptr<Texture> texture = graphic.MainTexture();
     if (batch_.shader != shader || batch_.texture != texture || !SameClip(batch_.clip, clip)) {
-        Flush();
+        literal ? Flush_Literal() : Flush();
         batch_.shader = shader;
         batch_.texture = std::move(texture);
         batch_.clip = clip;
@@ -97,6 +177,45 @@ void UIRenderer::Add(const Graphic& graphic) {
 }
 
 void UIRenderer::Flush() {
+    if (batch_.vertices.empty())
+        return;
+    if (meshesUsed_ == meshes_.size()) {
+        meshes_.push_back(std::make_unique<Mesh>());
+        meshes_.back()->MarkDynamic();
+    }
+    Mesh& mesh = *meshes_[meshesUsed_++];
+    positions_.clear();
+    uvs_.clear();
+    colors_.clear();
+    for (const UIVertex& v : batch_.vertices) {
+        positions_.emplace_back(v.position, 0.0f);
+        uvs_.push_back(v.uv);
+        colors_.push_back(v.color);
+    }
+    // A batch drawn as it was last frame is not sent again.
+    if (!SameBits(mesh.Vertices(), positions_))
+        mesh.SetVertices(positions_);
+    if (!SameBits(mesh.Uv(), uvs_))
+        mesh.SetUv(uvs_);
+    if (!SameBits(mesh.Colors(), colors_))
+        mesh.SetColors(colors_);
+    // The indices only count up, so a batch of the same size keeps the ones it has.
+    const std::size_t count = batch_.vertices.size();
+    if (mesh.Triangles().size() != count) {
+        const std::size_t had = triangles_.size();
+        if (had < count) {
+            triangles_.resize(count);
+            std::iota(triangles_.begin() + static_cast<std::ptrdiff_t>(had), triangles_.end(),
+                      static_cast<int>(had));
+        }
+        mesh.SetTriangles(std::span(triangles_).first(count));
+    } else if (mesh.UploadPending()) {
+        mesh.RecalculateBounds();
+    }
+    Submit(mesh);
+}
+
+void UIRenderer::Flush_Literal() {
     if (batch_.vertices.empty())
         return;
     if (meshesUsed_ == meshes_.size()) {
@@ -120,12 +239,16 @@ void UIRenderer::Flush() {
     mesh.SetUv(uvs);
     mesh.SetColors(colors);
     mesh.SetTriangles(triangles);
+    Submit(mesh);
+}
 
+void UIRenderer::Submit(Mesh& mesh) {
     overrides_.Clear();
     if (batch_.texture)
         overrides_.SetTexture("_MainTex", batch_.texture);
     drawer_->SetClip(batch_.clip);
     drawer_->Draw(mesh, MaterialFor(batch_.shader), &overrides_);
+    records_.push_back({batch_.shader, batch_.texture, batch_.clip, &mesh});
     ++drawCalls_;
     batch_.vertices.clear();
     batch_.texture.reset();

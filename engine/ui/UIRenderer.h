@@ -3,6 +3,9 @@
 // in hierarchy order (parents under children, earlier siblings under later ones). Runs of
 // graphics that share a texture, a shader and a clip are drawn as one mesh. Worlds that do
 // not render (no render system installed) skip it.
+//
+// The pass walks each tree once from the top, carrying the groups' alpha and the masks' clip
+// down to the graphics, so no graphic looks up its ancestors.
 
 #include <memory>
 #include <optional>
@@ -17,6 +20,7 @@ namespace Engine {
 
 class Graphic;
 class Material;
+class SceneObject;
 class Mesh;
 class OverlayDrawer;
 class Texture;
@@ -37,9 +41,20 @@ public:
     static void Install(World& world);
     /// Lays out and draws every canvas of the world now.
     void DrawAll();
+    /// The same pass with each graphic finding its groups and masks among its ancestors and
+    /// every batch rebuilt in new arrays: the measure for DrawAll.
+    void DrawAll_Literal();
 
     /// Draw calls of the last pass (batches), for tests and benchmarks.
     int LastDrawCalls() const { return lastDrawCalls_; }
+    /// What batch `index` of the last pass drew with, and its mesh; for tests.
+    struct BatchRecord {
+        std::string shader;
+        std::shared_ptr<Texture> texture;
+        std::optional<Rect> clip;
+        const Mesh* mesh = nullptr;
+    };
+    const std::vector<BatchRecord>& LastBatches() const { return records_; }
 
 private:
     struct Batch {
@@ -48,15 +63,36 @@ private:
         std::optional<Rect> clip;
         std::vector<UIVertex> vertices;
     };
+    /// A live group on the way down; the nearest is last.
+    struct GroupLevel {
+        float alpha;
+        bool ignoresParents;
+    };
 
-    void DrawTree(const Transform& node);
-    void Add(const Graphic& graphic);
+    template <class DrawCanvas>
+    void Pass(bool literal, DrawCanvas drawCanvas);
+    void DrawTree(const Transform& node, float alpha, const std::optional<Rect>& clip);
+    float PushGroups(const SceneObject& object, float alpha);
+    std::optional<Rect> PushMask(const Transform& node, const std::optional<Rect>& clip);
+    void DrawTree_Literal(const Transform& node);
+    void Add(const Graphic& graphic, const Color& color, const std::optional<Rect>& clip,
+             bool literal);
     void Flush();
+    void Flush_Literal();
+    void Submit(Mesh& mesh);
     Material& MaterialFor(const std::string& shader);
 
     World* world_ = nullptr;
     Batch batch_;
     std::vector<UIVertex> scratch_;
+    std::vector<GroupLevel> groups_;
+    std::vector<Rect> masks_;
+    std::vector<Vector3> positions_;
+    std::vector<Vector2> uvs_;
+    std::vector<Color> colors_;
+    std::vector<int> triangles_;
+    std::vector<BatchRecord> records_;
+
     std::vector<std::unique_ptr<Mesh>> meshes_;
     std::vector<std::pair<std::string, std::shared_ptr<Material>>> materials_;
     ShaderProperties overrides_;

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "UITestScene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -225,6 +230,108 @@ TEST_F(UIRenderingTest, AScreenWithPicturesAPieAndAHalfFadedGroupMatchesItsGolde
     caption->SetAlignment(TextAnchor::LowerCenter);
     caption->SetColor(Color::Black());
     EXPECT_TRUE(Testing::MatchesGolden(*Draw(), "ui_screen"));
+}
+
+/// One batch of a pass, copied out before the next pass reuses its mesh.
+struct DrawnBatch {
+    std::string shader;
+    const Texture* texture;
+    std::optional<Rect> clip;
+    std::vector<Vector3> positions;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<int> triangles;
+};
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+std::vector<DrawnBatch> Batches(const UIRenderer& renderer) {
+    std::vector<DrawnBatch> out;
+    for (const UIRenderer::BatchRecord& b : renderer.LastBatches()) {
+        out.push_back({b.shader, b.texture.get(), b.clip, b.mesh->Vertices(), b.mesh->Uv(),
+                       b.mesh->Colors(), b.mesh->Triangles()});
+    }
+    return out;
+}
+
+void ExpectSamePasses(UIRenderer& renderer, const char* step) {
+    renderer.DrawAll();
+    const std::vector<DrawnBatch> fast = Batches(renderer);
+    renderer.DrawAll_Literal();
+    const std::vector<DrawnBatch> plain = Batches(renderer);
+    ASSERT_EQ(fast.size(), plain.size()) << step;
+    ASSERT_FALSE(fast.empty()) << step;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        const DrawnBatch& a = fast[i];
+        const DrawnBatch& b = plain[i];
+        EXPECT_EQ(a.shader, b.shader) << step << " batch " << i;
+        EXPECT_EQ(a.texture, b.texture) << step << " batch " << i;
+        ASSERT_EQ(a.clip.has_value(), b.clip.has_value()) << step << " batch " << i;
+        if (a.clip) {
+            EXPECT_EQ(std::memcmp(&*a.clip, &*b.clip, sizeof(Rect)), 0) << step << " batch " << i;
+        }
+        EXPECT_TRUE(SameBits(a.positions, b.positions)) << step << " batch " << i;
+        EXPECT_TRUE(SameBits(a.uv, b.uv)) << step << " batch " << i;
+        EXPECT_TRUE(SameBits(a.colors, b.colors)) << step << " batch " << i;
+        EXPECT_EQ(a.triangles, b.triangles) << step << " batch " << i;
+    }
+}
+
+// The pass that carries groups and masks down the tree, reuses batches and keeps labels laid
+// out must draw exactly what the pass that looks everything up again draws, frame after frame
+// while the screen changes.
+TEST_F(UIRenderingTest, TheRetainedPassDrawsWhatThePlainPassDraws) {
+    // Three groups deep with alphas whose product depends on the order, a disabled group, and
+    // one that ignores the groups above it.
+    RectTransform* outer = scene.Rect("outer", nullptr, Placed(20, 200, 1000, 1500));
+    outer->GetSceneObject().AddComponent<CanvasGroup>()->SetAlpha(0.7f);
+    outer->GetSceneObject().AddComponent<RectMask>();
+    RectTransform* middle = scene.Rect("middle", outer, {.sizeDelta = {900, 1300}});
+    auto* middleGroup = middle->GetSceneObject().AddComponent<CanvasGroup>();
+    middleGroup->SetAlpha(0.3f);
+    middle->GetSceneObject().AddComponent<CanvasGroup>()->SetEnabled(false);
+    RectTransform* inner =
+        scene.Rect("inner", middle, {.anchoredPosition = {300, 0}, .sizeDelta = {700, 500}});
+    inner->GetSceneObject().AddComponent<CanvasGroup>()->SetAlpha(0.9f);
+    inner->GetSceneObject().AddComponent<RectMask>();
+    auto* deep = scene.Add<Image>("deep", inner, {.sizeDelta = {900, 300}});
+    deep->SetColor(Color::FromBytes(200, 100, 50));
+    auto* label = scene.Add<Text>("label", inner, {.sizeDelta = {600, 200}});
+    label->SetText("Forty-two sprinkles");
+    label->SetFontSize(60);
+    label->SetColor(Color::Black());
+    RectTransform* lone =
+        scene.Rect("lone", middle, {.anchoredPosition = {-300, 300}, .sizeDelta = {300, 300}});
+    auto* loneGroup = lone->GetSceneObject().AddComponent<CanvasGroup>();
+    loneGroup->SetAlpha(0.6f);
+    loneGroup->SetIgnoreParentGroups(true);
+    scene.Add<Image>("lone image", lone, {.sizeDelta = {300, 300}})->SetSprite(CheckerSprite());
+    auto* selfMasked = scene.Add<Image>("self masked", middle,
+                                        {.anchoredPosition = {0, -500}, .sizeDelta = {1200, 100}});
+    selfMasked->GetSceneObject().AddComponent<RectMask>();
+    auto* counter = scene.Add<Text>("counter", nullptr, Placed(40, 1750, 600, 120));
+    counter->SetText("0");
+    counter->SetFontSize(80);
+    counter->SetBestFit(true);
+
+    scene.Frame();
+    UIRenderer& renderer = scene.world.StateOf<UIRenderer>();
+    ExpectSamePasses(renderer, "first frame");
+    ExpectSamePasses(renderer, "unchanged frame");
+    counter->SetText("12 345 678 901");
+    ExpectSamePasses(renderer, "new text");
+    label->SetFontSize(40);
+    ExpectSamePasses(renderer, "new font size");
+    inner->SetSizeDelta({500, 400});
+    ExpectSamePasses(renderer, "narrower mask and rectangle");
+    middleGroup->SetAlpha(0.55f);
+    ExpectSamePasses(renderer, "new group alpha");
+    loneGroup->SetIgnoreParentGroups(false);
+    inner->GetSceneObject().SetActive(false);
+    ExpectSamePasses(renderer, "hidden branch");
 }
 
 }  // namespace
