@@ -1,0 +1,130 @@
+// A mesh rewritten from the back sends only the changed part to the GPU: what it draws after a
+// run of partial uploads must be what a mesh given the same arrays at once draws.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
+#include "tests/engine/render/RenderTestContext.h"
+#include "tests/engine/render/TestScenes.h"
+
+namespace Engine::Testing {
+namespace {
+
+constexpr std::size_t BAR_VERTICES = 4;
+constexpr std::size_t BAR_INDICES = 6;
+constexpr std::size_t VERTEX_BYTES = 12 * sizeof(float);
+
+/// Bars side by side across the view, one quad each, of the given heights.
+struct Bars {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+};
+
+Bars MakeBars(const std::vector<float>& heights) {
+    Bars bars;
+    const float width = 1.8f / 16;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        const float x = -0.9f + width * static_cast<float>(i);
+        const int first = static_cast<int>(bars.positions.size());
+        for (const Vector3& p :
+             {Vector3{x, -0.9f, 0}, Vector3{x, heights[i], 0},
+              Vector3{x + width * 0.8f, heights[i], 0}, Vector3{x + width * 0.8f, -0.9f, 0}}) {
+            bars.positions.push_back(p);
+            bars.normals.push_back({0, 0, -1});
+            bars.uv.push_back({0, 0});
+        }
+        for (int k : {0, 1, 2, 0, 2, 3})
+            bars.triangles.push_back(first + k);
+    }
+    return bars;
+}
+
+template <class T>
+std::span<const T> From(const std::vector<T>& values, std::size_t first) {
+    return std::span(values).subspan(first);
+}
+
+class MeshUploadTest : public RenderTest {
+protected:
+    std::vector<Color32> Draw(const std::shared_ptr<Mesh>& mesh) {
+        SceneObject* object = AddUnlitObject(mesh, Color::Green(), {0, 0, 0});
+        const auto screen = RenderScreen();
+        DestroyImmediate(object);
+        return screen->GetPixels32();
+    }
+};
+
+struct Step {
+    const char* name;
+    std::vector<float> heights;
+    /// The first bar that differs from the step before.
+    std::size_t firstChanged;
+    /// Whether the bars' count changed, so the indices do.
+    bool indicesChange;
+};
+
+TEST_F(MeshUploadTest, TailUploadsDrawWhatAWholeUploadDraws) {
+    AddOrthoCamera(1.0f);
+    const std::vector<Step> steps = {
+        {"first", {0.1f, 0.2f, 0.3f, 0.4f}, 0, true},
+        {"grown", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}, 4, true},
+        {"last two lower", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, -0.5f, -0.6f}, 6, false},
+        {"shrunk", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 5, true},
+        {"middle changed", {0.1f, 0.2f, 0.8f, 0.8f, 0.8f}, 2, false},
+        // Beyond the buffers' first capacity: they are made again and filled whole.
+        {"far longer", std::vector<float>(16, 0.3f), 0, true},
+    };
+    auto partial = std::make_shared<Mesh>();
+    partial->MarkDynamic();
+    for (const Step& step : steps) {
+        const Bars bars = MakeBars(step.heights);
+        const std::size_t firstVertex = step.firstChanged * BAR_VERTICES;
+        const std::size_t firstIndex =
+            std::min(step.firstChanged * BAR_INDICES, bars.triangles.size());
+        const std::size_t before = partial->UploadedBytes();
+        partial->SetVertexTail(firstVertex, From(bars.positions, firstVertex),
+                               From(bars.normals, firstVertex), From(bars.uv, firstVertex));
+        partial->SetTriangleTail(
+            step.indicesChange ? firstIndex : bars.triangles.size(),
+            From(bars.triangles, step.indicesChange ? firstIndex : bars.triangles.size()));
+        const std::vector<Color32> drawn = Draw(partial);
+
+        auto whole = std::make_shared<Mesh>();
+        whole->SetVertices(bars.positions);
+        whole->SetNormals(bars.normals);
+        whole->SetUv(bars.uv);
+        whole->SetTriangles(bars.triangles);
+        EXPECT_EQ(drawn, Draw(whole)) << step.name;
+
+        const std::size_t sent = partial->UploadedBytes() - before;
+        if (step.firstChanged > 0 && step.name != std::string("far longer")) {
+            const std::size_t vertexBytes = (bars.positions.size() - firstVertex) * VERTEX_BYTES;
+            const std::size_t indexBytes =
+                step.indicesChange ? (bars.triangles.size() - firstIndex) * sizeof(int) : 0;
+            EXPECT_EQ(sent, vertexBytes + indexBytes) << step.name;
+        }
+    }
+}
+
+TEST_F(MeshUploadTest, MovingVerticesDoesNotSendTheIndicesAgain) {
+    AddOrthoCamera(1.0f);
+    const Bars bars = MakeBars({0.1f, 0.2f, 0.3f});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices(bars.positions);
+    mesh->SetTriangles(bars.triangles);
+    Draw(mesh);
+    const std::size_t before = mesh->UploadedBytes();
+    mesh->EditVertices()[1].y = 0.7f;
+    Draw(mesh);
+    EXPECT_EQ(mesh->UploadedBytes() - before, bars.positions.size() * VERTEX_BYTES);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
