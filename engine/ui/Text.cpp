@@ -63,8 +63,9 @@ void Text::PopulateMesh_Literal(std::vector<UIVertex>& triangles) const {
 }
 
 Text::LayoutKey Text::KeyNow() const {
+    // The face a label without its own is drawn with can change under it.
     LayoutKey key{text_,
-                  font_,
+                  font_ ? font_ : Font::Default(),
                   fontSize_,
                   minFontSize_,
                   alignment_,
