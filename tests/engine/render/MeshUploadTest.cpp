@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -68,32 +70,38 @@ struct Step {
     std::size_t firstChanged;
     /// Whether the bars' count changed, so the indices do.
     bool indicesChange;
+    /// Whether the buffers still hold the bars, so only the changed part is sent.
+    bool fits;
 };
 
-TEST_F(MeshUploadTest, TailUploadsDrawWhatAWholeUploadDraws) {
+TEST_F(MeshUploadTest, TailUploadsDrawWhatAWholeUploadDrawsAndSendOnlyTheChangedPart) {
     AddOrthoCamera(1.0f);
+    const std::vector<float> eight = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+    const std::vector<float> middle = {0.1f, 0.2f, 0.8f, 0.8f, 0.8f, 0.6f, -0.5f, -0.6f};
+    std::vector<float> longer = middle;
+    longer.resize(16, 0.3f);
     const std::vector<Step> steps = {
-        {"first", {0.1f, 0.2f, 0.3f, 0.4f}, 0, true},
-        {"grown", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}, 4, true},
-        {"last two lower", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, -0.5f, -0.6f}, 6, false},
-        {"shrunk", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 5, true},
-        {"middle changed", {0.1f, 0.2f, 0.8f, 0.8f, 0.8f}, 2, false},
-        // Beyond the buffers' first capacity: they are made again and filled whole.
-        {"far longer", std::vector<float>(16, 0.3f), 0, true},
+        {"first", eight, 0, true, false},
+        {"shrunk", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 5, true, true},
+        {"grown back", eight, 5, true, true},
+        {"last two lower", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, -0.5f, -0.6f}, 6, false, true},
+        {"middle changed", middle, 2, false, true},
+        // Beyond the buffers' capacity: they are made again, so the kept bars go up again too.
+        {"far longer", longer, 8, true, false},
     };
     auto partial = std::make_shared<Mesh>();
     partial->MarkDynamic();
     for (const Step& step : steps) {
         const Bars bars = MakeBars(step.heights);
-        const std::size_t firstVertex = step.firstChanged * BAR_VERTICES;
+        const std::size_t firstVertex =
+            std::min(step.firstChanged * BAR_VERTICES, bars.positions.size());
         const std::size_t firstIndex =
-            std::min(step.firstChanged * BAR_INDICES, bars.triangles.size());
+            step.indicesChange ? std::min(step.firstChanged * BAR_INDICES, bars.triangles.size())
+                               : bars.triangles.size();
         const std::size_t before = partial->UploadedBytes();
         partial->SetVertexTail(firstVertex, From(bars.positions, firstVertex),
                                From(bars.normals, firstVertex), From(bars.uv, firstVertex));
-        partial->SetTriangleTail(
-            step.indicesChange ? firstIndex : bars.triangles.size(),
-            From(bars.triangles, step.indicesChange ? firstIndex : bars.triangles.size()));
+        partial->SetTriangleTail(firstIndex, From(bars.triangles, firstIndex));
         const std::vector<Color32> drawn = Draw(partial);
 
         auto whole = std::make_shared<Mesh>();
@@ -104,12 +112,13 @@ TEST_F(MeshUploadTest, TailUploadsDrawWhatAWholeUploadDraws) {
         EXPECT_EQ(drawn, Draw(whole)) << step.name;
 
         const std::size_t sent = partial->UploadedBytes() - before;
-        if (step.firstChanged > 0 && step.name != std::string("far longer")) {
-            const std::size_t vertexBytes = (bars.positions.size() - firstVertex) * VERTEX_BYTES;
-            const std::size_t indexBytes =
-                step.indicesChange ? (bars.triangles.size() - firstIndex) * sizeof(int) : 0;
-            EXPECT_EQ(sent, vertexBytes + indexBytes) << step.name;
-        }
+        const std::size_t vertexBytes =
+            (bars.positions.size() - (step.fits ? firstVertex : 0)) * VERTEX_BYTES;
+        const std::size_t indexBytes =
+            step.indicesChange || !step.fits
+                ? (bars.triangles.size() - (step.fits ? firstIndex : 0)) * sizeof(int)
+                : 0;
+        EXPECT_EQ(sent, vertexBytes + indexBytes) << step.name;
     }
 }
 
