@@ -12,6 +12,8 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
         ->check(CLI::Range(0.0, 1.0));
     app.add_option("--seed", out.seed, "Seed of the random source");
     app.add_option("--data-dir", out.dataDir, "Folder for the save file and preferences");
+    app.add_option("--pictures-dir", out.picturesDir,
+                   "Folder for kept cake pictures (default: the pictures folder's Frosting)");
     app.add_option("--width", out.width, "Window or headless surface width")
         ->check(CLI::Range(16, 8192));
     app.add_option("--height", out.height, "Window or headless surface height")

@@ -17,6 +17,8 @@ struct AppOptions {
     double fixedDt = 0.0;
     std::uint64_t seed = 1;
     std::string dataDir;
+    /// Where kept cake pictures go; empty: the desktop's pictures folder.
+    std::string picturesDir;
     int width = 540;
     int height = 960;
     std::string screenshotPath;

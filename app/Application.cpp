@@ -23,6 +23,7 @@
 #include "engine/platform/GraphicsContext.h"
 #include "engine/platform/HeadlessContext.h"
 #include "engine/platform/InstalledApps.h"
+#include "engine/platform/PicturesFolder.h"
 #include "engine/platform/SdlWindowContext.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WebClient.h"
@@ -293,6 +294,8 @@ bool Application::WriteSound(World& world) const {
 int Application::Run() {
     if (!options_.dataDir.empty())
         DataFolder::SetPath(options_.dataDir);
+    if (!options_.picturesDir.empty())
+        PicturesFolder::SetPath(options_.picturesDir);
     if (!UseAssetsFolder() || !OpenContext())
         return 1;
     UpdateScreen();

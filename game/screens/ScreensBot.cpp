@@ -121,6 +121,7 @@ void ScreensBot::Drive(UIResult& result) {
     if (seen != &result) {
         seen = &result;
         askedVideo = false;
+        keptPicture = false;
     }
     if (!result.SequenceDone() || result.RewardFlightRunning() || !result.CanClick())
         return;
@@ -138,6 +139,12 @@ void ScreensBot::ChooseOnResult(UIResult& result) {
         askedVideo = TapObject(result.xcoinButton.Get());
         videoAskedAt = Engine::Time::RealtimeSinceStartup();
         return;
+    }
+    if (mode == Autoplay::Mode::Explore && !keptPicture) {
+        keptPicture = TapObject(result.keepButton.Get());
+        if (keptPicture)
+            return;
+        keptPicture = true;  // a screen without the button goes on without a picture
     }
     // Without a video to watch, the doubled reward never comes: move on with the plain one.
     if (askedVideo && Engine::Time::RealtimeSinceStartup() < videoAskedAt + VIDEO_PATIENCE)

@@ -76,6 +76,7 @@ void RegisterHandlers() {
     auto& methods = Engine::MethodRegistry::Instance();
     methods.Register("OnClickNext", &UIResult::OnClickNext);
     methods.Register("OnClickAds", &UIResult::OnClickAds);
+    methods.Register("OnClickKeep", &UIResult::OnClickKeep);
     methods.Register("Replay", &UIResult::Replay);
     methods.Register("RemoveObjectOnTable", &UIResult::RemoveObjectOnTable);
     methods.Register("Rate", &UIHome::Rate);

@@ -6,11 +6,14 @@
 #include <cmath>
 
 #include "engine/animation/BurstAnimation.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/platform/PicturesFolder.h"
+#include "engine/platform/ToastService.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/render/Camera.h"
 #include "engine/serialize/Instantiate.h"
@@ -26,6 +29,7 @@
 #include "game/framework/Preference.h"
 #include "game/framework/SceneManager.h"
 #include "game/screens/GameplayPort.h"
+#include "game/screens/KeptPicture.h"
 #include "game/screens/UIGlobal.h"
 #include "game/services/Ads.h"
 
@@ -128,6 +132,8 @@ void UIResult::Init(const std::any&) {
     SetActive(nextButton, false);
     SetActive(restartButton, false);
     SetActive(xcoinButton, false);
+    SetActive(keepButton, false);
+    keptPicturePath.clear();
     if (complementText)
         complementText->GetTransform().SetLocalScale(Engine::Vector3(0));
     if (coinText) {
@@ -259,8 +265,9 @@ Engine::Routine UIResult::PopupSequence() {
 
     ShowButton(restartButton, 0.0f);
     ShowButton(nextButton, 0.0f);
+    ShowButton(keepButton, 0.0f);
     co_await Engine::WaitSeconds{3.0f};
-    for (const auto& button : {restartButton, nextButton}) {
+    for (const auto& button : {restartButton, nextButton, keepButton}) {
         if (button)
             Engine::Tweens::Scale(button->GetTransform(), 1.0f, 0.2f)
                 .SetEase(Engine::Ease::InOutSine);
@@ -375,6 +382,32 @@ void UIResult::OnClickAds() {
         self->xCoinClamed = true;
         self->StartRoutine(self->RewardFlight(self->bonusCoin * XCOIN, 1.0f));
     });
+}
+
+void UIResult::OnClickKeep() {
+    // The level has been raised already: the cake on the cards is the level before.
+    const Profile* profile = Profile::Instance();
+    const int level = std::max(1, profile ? profile->Level() - 1 : 1);
+    const Engine::Color backdrop = camera ? camera->BackgroundColor() : KeptPicture::SheetColor();
+    const Engine::ImageData picture = KeptPicture::Compose(
+        leftImage ? leftImage->Texture().get() : nullptr,
+        rightImage ? rightImage->Texture().get() : nullptr, backdrop, KeptPicture::Caption(level));
+    const Engine::SavedPicture saved =
+        KeptPicture::Save(picture, Engine::PicturesFolder::Path(), level);
+    if (!saved.ok) {
+        keptPicturePath.clear();
+        Engine::Log::Warning("result: the cake picture was not saved: " + saved.error);
+        Engine::ToastService::Current().Show(Localization::Text("result_picture_failed"),
+                                             Engine::ToastLength::Long);
+        return;
+    }
+    keptPicturePath = saved.path;
+    Engine::Log::Info("result: cake picture saved to " + saved.path.string());
+    Localization* localization = Localization::Instance();
+    Engine::ToastService::Current().Show(
+        localization ? localization->Format("result_picture_saved", saved.path.string())
+                     : saved.path.string(),
+        Engine::ToastLength::Long);
 }
 
 void UIResult::Replay() {
@@ -524,6 +557,7 @@ void UIResult::Reflect(Engine::Reflector& r) {
     r.Field("nextButton", nextButton);
     r.Field("restartButton", restartButton);
     r.Field("xcoinButton", xcoinButton);
+    r.Field("keepButton", keepButton);
     r.Field("canvasGroup", canvasGroup);
     r.Field("leftImage", leftImage);
     r.Field("rightImage", rightImage);

@@ -6,6 +6,7 @@
 
 #include <any>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
 
     void OnClickNext();
     void OnClickAds();
+    /// Saves the design and the finished cake as one picture into the pictures folder and
+    /// says where it went, or that it could not be written.
+    void OnClickKeep();
     void Replay();
     void Next();
     void ShowBoxProgress();
@@ -66,6 +70,8 @@ public:
     /// The popup sequence has shown every button at its full size.
     bool SequenceDone() const { return sequenceDone; }
     bool RewardFlightRunning() const { return flightRunning; }
+    /// The picture of the last press of the keep button, empty before one or after a failure.
+    const std::filesystem::path& KeptPicturePath() const { return keptPicturePath; }
 
     void Reflect(Engine::Reflector& r) override;
 
@@ -81,6 +87,7 @@ public:
     Engine::Ref<Engine::SceneObject> nextButton;
     Engine::Ref<Engine::SceneObject> restartButton;
     Engine::Ref<Engine::SceneObject> xcoinButton;
+    Engine::Ref<Engine::SceneObject> keepButton;
     Engine::Ref<Engine::CanvasGroup> canvasGroup;
     Engine::Ref<Engine::RawImage> leftImage;
     Engine::Ref<Engine::RawImage> rightImage;
@@ -111,6 +118,7 @@ private:
     bool sequenceDone = false;
     bool flightRunning = false;
     int arrivedCoins = 0;
+    std::filesystem::path keptPicturePath;
 };
 
 }  // namespace Tavi
