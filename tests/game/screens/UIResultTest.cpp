@@ -1,17 +1,25 @@
 #include "game/screens/UIResult.h"
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "ScreensFixture.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/BurstAnimation.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PicturesFolder.h"
+#include "engine/platform/ToastService.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Color32.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/economy/Profile.h"
+#include "game/screens/KeptPicture.h"
 #include "game/screens/UIGlobal.h"
 #include "game/services/Ads.h"
 #include "sdk/LocalAds.h"
@@ -62,6 +70,7 @@ protected:
             Child(*result->xcoinButton, "amount")->GetSceneObject().AddComponent<Engine::Text>();
         result->nextButton = &Child(root, "next")->GetSceneObject();
         result->restartButton = &Child(root, "restart")->GetSceneObject();
+        result->keepButton = &Child(root, "keep")->GetSceneObject();
         result->dark = &Child(root, "dark")->GetSceneObject();
         result->dark->SetActive(false);
         result->gemReward = Child(root, "gems", {10, 10});
@@ -188,7 +197,7 @@ TEST_F(UIResultTest, OpeningShowsThePicturesAndHidesWhatComesLater) {
     EXPECT_EQ(result->coinText->GetText(), "0");
     EXPECT_FALSE(result->coinText->GetTransform().Parent()->GetSceneObject().ActiveSelf());
     EXPECT_FALSE(result->nextButton->ActiveSelf() || result->restartButton->ActiveSelf() ||
-                 result->xcoinButton->ActiveSelf());
+                 result->xcoinButton->ActiveSelf() || result->keepButton->ActiveSelf());
     EXPECT_FALSE(result->stars[0]->GetTransform().Parent()->GetSceneObject().ActiveSelf());
     for (const auto& star : result->stars)
         EXPECT_EQ(star->FillAmount(), 0.0f);
@@ -274,6 +283,7 @@ TEST_F(UIResultTest, TheButtonsComeOneAfterAnother) {
     EXPECT_FLOAT_EQ(result->nextButton->GetTransform().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(result->restartButton->GetTransform().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(result->xcoinButton->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(result->keepButton->GetTransform().LocalScale().x, 1.0f);
 }
 
 TEST_F(UIResultTest, NextFliesTwentyCoinsCountingUpAndCreditsOnce) {
@@ -367,6 +377,54 @@ TEST_F(UIResultTest, ReplayGoesBackALevelWithoutCoinsAndOnlyOnce) {
     EXPECT_EQ(Result(), nullptr);
     EXPECT_EQ(builds["Gameplay"], 2);
     EXPECT_EQ(gameplay.Count("HideCompleteButton"), 1);
+}
+
+TEST_F(UIResultTest, KeepSavesBothPicturesAndSaysWhereOrThatItFailed) {
+    profile->SetLevel(4);  // level 3 was won
+    UIResult* result = OpenAndWait(1.0f);
+    auto solid = [](const Engine::Color& color) {
+        auto texture = std::make_shared<Engine::Texture2D>(Tavi::KeptPicture::CAKE_SIZE,
+                                                           Tavi::KeptPicture::CAKE_SIZE);
+        texture->Fill(color);
+        return texture;
+    };
+    result->leftImage->SetTexture(solid({1, 0, 0, 1}));
+    result->rightImage->SetTexture(solid({0, 0, 1, 1}));
+    const Engine::ToastService& toasts = Engine::ToastService::Of(world);
+
+    // A file where the folder should be: the write fails, the player is told, nothing moves.
+    { std::ofstream(temp / "blocked") << "a file"; }
+    Engine::PicturesFolder::SetPath(temp / "blocked");
+    const std::size_t warnings = Engine::Log::WarningCount();
+    result->OnClickKeep();
+    EXPECT_TRUE(result->KeptPicturePath().empty());
+    EXPECT_GT(Engine::Log::WarningCount(), warnings);
+    ASSERT_FALSE(toasts.History().empty());
+    EXPECT_EQ(toasts.History().back(), "Could not save the picture");
+    EXPECT_TRUE(result->CanClick()) << "the way on stays open";
+
+    Engine::PicturesFolder::SetPath(temp / "pictures");
+    result->OnClickKeep();
+    const std::filesystem::path kept = result->KeptPicturePath();
+    ASSERT_EQ(kept, temp / "pictures" / "frosting-level-3.png");
+    EXPECT_EQ(toasts.History().back(), "Picture saved to " + kept.string());
+    const std::optional<Engine::ImageData> image = Engine::ImageFile::Load(kept.string());
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, Tavi::KeptPicture::WIDTH);
+    EXPECT_EQ(image->height, Tavi::KeptPicture::HEIGHT);
+    auto at = [&](Tavi::KeptPicture::Place place) {
+        const int x = place.x + Tavi::KeptPicture::CAKE_SIZE / 2;
+        const int y = place.y + Tavi::KeptPicture::CAKE_SIZE / 2;
+        return image->pixels[static_cast<std::size_t>(y) * image->width + x];
+    };
+    EXPECT_EQ(at(Tavi::KeptPicture::DESIGN_PLACE), Engine::Color32(255, 0, 0));
+    EXPECT_EQ(at(Tavi::KeptPicture::CAKE_PLACE), Engine::Color32(0, 0, 255));
+
+    // Keeping it again adds a picture beside the first one.
+    result->OnClickKeep();
+    EXPECT_EQ(result->KeptPicturePath(), temp / "pictures" / "frosting-level-3-2.png");
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    Engine::PicturesFolder::ResetPath();
 }
 
 class UIResultAdsTest : public UIResultTest {
