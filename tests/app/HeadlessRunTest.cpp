@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/ImageFile.h"
 #include "game/economy/Profile.h"
 #include "game/economy/SaveFile.h"
 #include "tests/support/GameProcess.h"
@@ -372,11 +374,39 @@ TEST(HeadlessRun, ExploreUpgradesTheBoxAndTakesTheFirstGiftCharacterForVideos) {
               "");
     const auto dump = data / "state.json";
     const auto log = data / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--frames", "3000", "--fixed-dt", "0.1", "--seed", "7",
-                       "--width", "108", "--height", "192", "--data-dir", data.Path().string(),
-                       "--autoplay", "explore", "--levels", "1", "--dump-state", dump.string()},
+    ASSERT_EQ(RunGame({"--headless",
+                       "--frames",
+                       "3000",
+                       "--fixed-dt",
+                       "0.1",
+                       "--seed",
+                       "7",
+                       "--width",
+                       "108",
+                       "--height",
+                       "192",
+                       "--data-dir",
+                       data.Path().string(),
+                       "--autoplay",
+                       "explore",
+                       "--levels",
+                       "1",
+                       "--dump-state",
+                       dump.string(),
+                       "--pictures-dir",
+                       (data / "pictures").string()},
                       log),
               0);
+    // The result screen's picture of the sixth cake, both cakes side by side, and nothing else.
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "pictures"))
+        pictures.push_back(entry.path());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].filename(), "frosting-level-6.png");
+    const std::optional<Engine::ImageData> picture = Engine::ImageFile::Load(pictures[0].string());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GE(picture->width, 1024);
+    EXPECT_GE(picture->height, 512);
     const auto stored = Tavi::SaveFile::Load(data / "save.dat", Tavi::Profile::PASSPHASE).data;
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->boxes.size(), 3u);
