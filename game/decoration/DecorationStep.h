@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -49,6 +50,11 @@ public:
     virtual bool IsOptionActive(int /*index*/) const { return false; }
     virtual int OptionCount() const { return 0; }
     virtual bool IsOptionCorrect(int /*index*/) const { return false; }
+    /// The colours the option buttons offer, in button order; empty for steps whose options
+    /// are not colours.
+    virtual std::vector<Engine::Color> OptionColors() const { return {}; }
+    /// The colours the finished design of the step shows, in button order.
+    virtual std::vector<Engine::Color> DesignColors() const { return {}; }
     /// Only steps that can hold a key answer (the automatic stroke).
     virtual std::optional<KeySpot> WhereKeyHides() const { return std::nullopt; }
     /// Rebuilds the step's preview (an authoring aid).

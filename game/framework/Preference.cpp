@@ -14,6 +14,7 @@ void Preference::Awake() {
     sfxOn = Store().GetInt(OPTION_SFX, 1) > 0;
     SetMusicToDefault();
     vibrationOn = Store().GetInt(OPTION_VIBRATION, 1) > 0;
+    colourSymbolsOn = Store().GetInt(OPTION_COLOUR_SYMBOLS, 0) > 0;
 }
 
 void Preference::SetMusicToDefault() {
@@ -37,6 +38,11 @@ void Preference::SetMusicOn(bool on) {
 void Preference::SetVibrationOn(bool on) {
     vibrationOn = on;
     Store().SetInt(OPTION_VIBRATION, on ? 1 : 0);
+}
+
+void Preference::SetColourSymbolsOn(bool on) {
+    colourSymbolsOn = on;
+    Store().SetInt(OPTION_COLOUR_SYMBOLS, on ? 1 : 0);
 }
 
 }  // namespace Tavi

@@ -1,5 +1,5 @@
 #pragma once
-// The player's three switches, kept in the preference store as 1 (on) or 0 (off).
+// The player's switches, kept in the preference store as 1 (on) or 0 (off).
 
 #include <string_view>
 
@@ -13,6 +13,7 @@ public:
     static constexpr std::string_view OPTION_SFX = "OPTION_SFX";
     static constexpr std::string_view OPTION_MUSIC = "OPTION_MUSIC";
     static constexpr std::string_view OPTION_VIBRATION = "OPTION_VIBRATION";
+    static constexpr std::string_view OPTION_COLOUR_SYMBOLS = "OPTION_COLOUR_SYMBOLS";
 
     bool SfxOn() const { return sfxOn; }
     void SetSfxOn(bool on);
@@ -20,6 +21,10 @@ public:
     void SetMusicOn(bool on);
     bool VibrationOn() const { return vibrationOn; }
     void SetVibrationOn(bool on);
+    /// A shape on every colour button and in the target's legend, so that colour is never
+    /// the only cue. Off until the player turns it on.
+    bool ColourSymbolsOn() const { return colourSymbolsOn; }
+    void SetColourSymbolsOn(bool on);
 
     /// The stored music switch, or the configuration's default while the player never chose.
     void SetMusicToDefault();
@@ -31,6 +36,7 @@ private:
     bool sfxOn = true;
     bool musicOn = true;
     bool vibrationOn = true;
+    bool colourSymbolsOn = false;
 };
 
 }  // namespace Tavi

@@ -125,6 +125,7 @@ void Gameplay::Reflect(Reflector& r) {
     r.Field("completeButton", completeButton);
     r.Field("completeButtonText", completeButtonText);
     r.Field("optionHub", optionHub);
+    r.Field("targetLegend", targetLegend);
     r.Field("pointer", pointer);
     r.Field("bottle", bottle);
 }
@@ -140,6 +141,7 @@ void Gameplay::Awake() {
     }
     InstanceSlot() = this;
     optionButtons = OptionButtons(optionHub);
+    colourSymbols = Tavi::ColourSymbols(optionButtons, targetLegend);
     boxProgressStrip = BoxProgressStrip::OfChildren(boxProgress, *boxProgressDots);
     targetPhoto = TargetPhoto(previewCamera, previewCameraForResult, previewImage);
 }
@@ -195,6 +197,7 @@ void Gameplay::Start() {
 }
 
 void Gameplay::Update() {
+    colourSymbols.Refresh();
     stateManager.Execute();
     ForwardDigitKeys();
     ShowKeysHint();
@@ -596,6 +599,7 @@ void Gameplay::ShowAutoOptions(const std::vector<Color>& colors) {
         optionButtons.SetHeld(PlayType::StrokeAuto, k, step && step->IsOptionActive(k));
         optionButtons.SetColour(PlayType::StrokeAuto, k, colors[static_cast<std::size_t>(k)]);
     }
+    colourSymbols.ShowOptions(PlayType::StrokeAuto, colors);
     Hooks().FinishStep = nullptr;
     HideCompleteButton();
     PointHandsAtCorrectOptions();
@@ -672,6 +676,7 @@ void Gameplay::ShowFillManualOptions(const std::vector<Color>& colors) {
         optionButtons.SetColour(PlayType::FillManual, k, colors[static_cast<std::size_t>(k)]);
         optionButtons.SetMarked(PlayType::FillManual, k, k == 0);
     }
+    colourSymbols.ShowOptions(PlayType::FillManual, colors);
     Hooks().OptionOn = nullptr;
     Hooks().OptionOff = nullptr;
     ShowCompleteButton();
@@ -922,6 +927,7 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     playable->GetSceneObject().SetName(levelTemplate->Name());
     level = playable;
     playable->Init(false);
+    colourSymbols.SetLevel(*playable);
     // The player reads the level's number; the template's name is ours, not theirs.
     levelName->SetText(
         Localization::Instance()->Format("home_level", std::to_string(ProfileLevel())));

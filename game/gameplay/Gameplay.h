@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/gameplay/ColourSymbols.h"
 #include "game/gameplay/GameStateManager.h"
 #include "game/gameplay/OptionButtons.h"
 #include "game/gameplay/StepHooks.h"
@@ -173,6 +174,7 @@ public:
     Engine::SceneObject* Hand1() const { return hand1.Get(); }
     Engine::SceneObject* Hand2() const { return hand2.Get(); }
     Engine::SceneObject* OptionHub() const { return optionHub.Get(); }
+    const Tavi::ColourSymbols& ColourSymbols() const { return colourSymbols; }
     Engine::Button* CompleteButton() const { return completeButton.Get(); }
     Tavi::CakeBox* CakeBox() const { return cakeBox.Get(); }
     void SetCakeBox(Tavi::CakeBox* value);
@@ -251,6 +253,8 @@ private:
     Engine::Ref<Engine::Button> completeButton;
     Engine::Ref<Engine::Text> completeButtonText;
     Engine::Ref<Engine::SceneObject> optionHub;
+    /// The target picture's legend of colour symbols (optional).
+    Engine::Ref<Engine::Transform> targetLegend;
     Engine::Ref<Tavi::Pointer> pointer;
     Engine::Ref<Tavi::Bottle> bottle;
 
@@ -275,6 +279,7 @@ private:
     /// The step the hooks were installed for.
     Engine::Ref<DecorationStep> hooksStep;
     OptionButtons optionButtons;
+    Tavi::ColourSymbols colourSymbols;
     BoxProgressStrip boxProgressStrip;
     TargetPhoto targetPhoto;
     GameStateManager stateManager;

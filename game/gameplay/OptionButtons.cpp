@@ -19,6 +19,7 @@ constexpr int LOOK_PICTURE = 1;
 constexpr int SLOT_IMAGE = 0;
 constexpr int SLOT_MARK = 1;
 constexpr int FILL_MARK = 0;
+constexpr int SYMBOL = 2;
 
 // The authored layout may have fewer children than a step has options.
 Transform* Child(const Transform* parent, int index) {
@@ -45,6 +46,16 @@ void SetImageSprite(Transform* node, const std::shared_ptr<Engine::Sprite>& pict
         return;
     image->SetSprite(picture);
     image->SetColor(Engine::Color::White());
+}
+
+void ShowSymbol(Transform* node, const std::shared_ptr<Engine::Sprite>& symbol,
+                const Engine::Color& tint) {
+    SetActive(node, symbol != nullptr);
+    Engine::Image* image = node ? node->GetSceneObject().GetComponent<Engine::Image>() : nullptr;
+    if (!image || !symbol)
+        return;
+    image->SetSprite(symbol);
+    image->SetColor(tint);
 }
 
 bool IsAutomatic(OptionGroup group) {
@@ -99,6 +110,18 @@ void OptionButtons::SetPicture(OptionGroup group, int index,
     }
     SetImageSprite(Child(Child(slot, RELEASED_LOOK), LOOK_PICTURE), picture);
     SetImageSprite(Child(Child(slot, HELD_LOOK), LOOK_PICTURE), picture);
+}
+
+void OptionButtons::SetSymbol(OptionGroup group, int index,
+                              const std::shared_ptr<Engine::Sprite>& symbol,
+                              const Engine::Color& tint) const {
+    Transform* slot = Slot(group, index);
+    if (!IsAutomatic(group)) {
+        ShowSymbol(Child(slot, SYMBOL), symbol, tint);
+        return;
+    }
+    ShowSymbol(Child(Child(slot, RELEASED_LOOK), SYMBOL), symbol, tint);
+    ShowSymbol(Child(Child(slot, HELD_LOOK), SYMBOL), symbol, tint);
 }
 
 Transform* OptionButtons::SelectionMark(OptionGroup group, int index) const {

@@ -5,6 +5,7 @@
 //   group's image is child [0] of each look, a sprinkle group's picture child [1].
 // - Fill group: slot child [0] is the colour image, child [1] child [0] the selection mark.
 // - Manual sprinkle group: slot child [0] is the picture, child [1] the selection mark.
+// - Colour symbols: child [2] of each look of a stroke slot, child [2] of a fill slot.
 // Nothing else in the game knows these child indices.
 
 #include <cstdint>
@@ -49,6 +50,10 @@ public:
     /// The picture of a sprinkle slot (both looks of an automatic one), shown untinted.
     void SetPicture(OptionGroup group, int index,
                     const std::shared_ptr<Engine::Sprite>& picture) const;
+    /// The shape drawn over a colour slot (both looks of an automatic one) in `tint`; a null
+    /// symbol hides it.
+    void SetSymbol(OptionGroup group, int index, const std::shared_ptr<Engine::Sprite>& symbol,
+                   const Engine::Color& tint) const;
     /// A manual slot's selection mark.
     void SetMarked(OptionGroup group, int index, bool marked) const;
     /// Only slot `selected` of a manual group shows its selection mark.

@@ -84,6 +84,7 @@ void RegisterHandlers() {
     methods.Register("Settings", &UIHome::Settings);
     methods.Register("ToggleSfx", &UISettings::ToggleSfx);
     methods.Register("ToogleVibration", &UISettings::ToogleVibration);
+    methods.Register("ToggleColourSymbols", &UISettings::ToggleColourSymbols);
     methods.Register("RemoveAds", &UISettings::RemoveAds);
     methods.Register("OpenSocialPage", &UISettings::OpenSocialPage);
     methods.Register("Close", &UISettings::Close);

@@ -32,6 +32,8 @@ void UISettings::OnEnable() {
             sfxToggle->Set(preference->SfxOn());
         if (vibrateToggle)
             vibrateToggle->Set(preference->VibrationOn());
+        if (colourSymbolsToggle)
+            colourSymbolsToggle->Set(preference->ColourSymbolsOn());
     }
     if (tuningButton)
         tuningButton->SetActive(UITuning::InBuild());
@@ -71,6 +73,16 @@ void UISettings::ToogleVibration() {
     if (vibrateToggle)
         vibrateToggle->Set(on);
     LogSwitch(vibrateCheck, "settings_vibrate_", on);
+}
+
+void UISettings::ToggleColourSymbols() {
+    Preference* preference = Preference::Instance();
+    if (!preference)
+        return;
+    const bool on = !preference->ColourSymbolsOn();
+    preference->SetColourSymbolsOn(on);
+    if (colourSymbolsToggle)
+        colourSymbolsToggle->Set(on);
 }
 
 void UISettings::LogSwitch(bool& check, const char* prefix, bool on) {
@@ -123,6 +135,7 @@ void UISettings::Reflect(Engine::Reflector& r) {
     Popup::Reflect(r);
     r.Field("sfxToggle", sfxToggle);
     r.Field("vibrateToggle", vibrateToggle);
+    r.Field("colourSymbolsToggle", colourSymbolsToggle);
     r.Field("noAdsButton", noAdsButton);
     r.Field("socialButton", socialButton);
     r.Field("tuningButton", tuningButton);

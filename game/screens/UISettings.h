@@ -1,6 +1,7 @@
 #pragma once
-// The settings popup: sound and vibration switches, the no-ads button and the way to the
-// maker's social page. Switching is logged, at most once per 2 s for each switch.
+// The settings popup: sound, vibration and colour-symbol switches, the no-ads button and the
+// way to the maker's social page. Switching sound and vibration is logged, at most once per
+// 2 s for each switch.
 
 #include <any>
 
@@ -18,6 +19,7 @@ public:
 
     void ToggleSfx();
     void ToogleVibration();
+    void ToggleColourSymbols();
     void RemoveAds();
     void OnVipChanged(const std::any& data);
     void OpenSocialPage();
@@ -29,6 +31,7 @@ public:
 
     Engine::Ref<CustomToggle> sfxToggle;
     Engine::Ref<CustomToggle> vibrateToggle;
+    Engine::Ref<CustomToggle> colourSymbolsToggle;
     Engine::Ref<Engine::SceneObject> noAdsButton;
     Engine::Ref<Engine::SceneObject> socialButton;
     Engine::Ref<Engine::SceneObject> tuningButton;

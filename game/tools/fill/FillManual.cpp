@@ -55,6 +55,12 @@ Engine::Color FillManual::CorrectColor() const {
     return options[static_cast<std::size_t>(correctIndex)];
 }
 
+std::vector<Engine::Color> FillManual::DesignColors() const {
+    if (correctIndex < 0 || correctIndex >= OptionCount())
+        return {};
+    return {CorrectColor()};
+}
+
 void FillManual::Init(bool isPreview) {
     preview = isPreview;
     CreateDisplay("Display of FillManual");

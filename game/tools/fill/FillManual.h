@@ -65,6 +65,9 @@ public:
     float GetScore() override { return fillScore; }
     bool IsOptionActive(int index) const override { return index == selectIndex; }
     int OptionCount() const override { return static_cast<int>(options.size()); }
+    std::vector<Engine::Color> OptionColors() const override { return options; }
+    /// The correct option; none when the level names no valid one.
+    std::vector<Engine::Color> DesignColors() const override;
     bool IsOptionCorrect(int index) const override { return index == correctIndex; }
 
     Engine::Color CorrectColor() const;

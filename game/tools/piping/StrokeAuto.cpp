@@ -277,6 +277,20 @@ bool StrokeAuto::IsOptionActive(int index) const {
            active[static_cast<std::size_t>(index)];
 }
 
+std::vector<Engine::Color> StrokeAuto::DesignColors() const {
+    std::vector<Engine::Color> used;
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        const int index = static_cast<int>(k);
+        const bool asked = std::any_of(sections.begin(), sections.end(), [&](const auto& section) {
+            return std::find(section.colors.begin(), section.colors.end(), index) !=
+                   section.colors.end();
+        });
+        if (asked)
+            used.push_back(options[k]);
+    }
+    return used;
+}
+
 bool StrokeAuto::IsOptionCorrect(int index) const {
     if (sections.empty())
         return false;

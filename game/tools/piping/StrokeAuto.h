@@ -54,6 +54,9 @@ public:
     float GetScore() override;
     bool IsOptionActive(int index) const override;
     int OptionCount() const override { return static_cast<int>(options.size()); }
+    std::vector<Engine::Color> OptionColors() const override { return options; }
+    /// The options some section asks for.
+    std::vector<Engine::Color> DesignColors() const override;
     bool IsOptionCorrect(int index) const override;
 
     int SectionCount() const override { return static_cast<int>(sections.size()); }
