@@ -46,6 +46,10 @@ float Linear(float channel) {
     return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
 }
 
+float Luminance(const Engine::Color& c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
 }  // namespace
 
 ColourPalette ColourPalette::OfLevel(const Level& level) {
@@ -104,10 +108,16 @@ std::shared_ptr<Engine::Sprite> ColourPalette::SpriteOf(ColourSymbol symbol) {
 }
 
 Engine::Color ColourPalette::InkOver(const Engine::Color& under) {
-    const float luminance =
-        0.2126f * Linear(under.r) + 0.7152f * Linear(under.g) + 0.0722f * Linear(under.b);
-    return luminance > LIGHT_COLOUR ? Engine::Color{0.227f, 0.141f, 0.188f, 1.0f}  // #3A2430
-                                    : Engine::Color::White();
+    const Engine::Color dark = DarkInk();
+    // Whichever of the two stands out more from the colour, by the ratio of luminances.
+    const float colour = Luminance(under) + 0.05f;
+    const float onWhite = (Luminance(Engine::Color::White()) + 0.05f) / colour;
+    const float onDark = colour / (Luminance(dark) + 0.05f);
+    return onDark > onWhite ? dark : Engine::Color::White();
+}
+
+Engine::Color ColourPalette::DarkInk() {
+    return {0.227f, 0.141f, 0.188f, 1.0f};  // #3A2430, the outline of the shapes
 }
 
 }  // namespace Tavi

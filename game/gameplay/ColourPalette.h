@@ -25,8 +25,6 @@ public:
     static constexpr int SYMBOL_COUNT = 6;
     /// Channels within this much are one colour (authored colours round differently).
     static constexpr float SAME_COLOUR = 2.5f / 255.0f;
-    /// Above this relative luminance a colour carries a dark shape, below it a white one.
-    static constexpr float LIGHT_COLOUR = 0.45f;
 
     /// Every colour the level's steps offer, surface by surface, step by step, button by
     /// button; then the design colours no button offers.
@@ -48,8 +46,9 @@ public:
     /// The resource path of a shape's sprite.
     static std::string_view SpritePath(ColourSymbol symbol);
     static std::shared_ptr<Engine::Sprite> SpriteOf(ColourSymbol symbol);
-    /// The shape's colour over `under`: dark on light colours, white on dark ones.
+    /// The shape's colour over `under`: white or the dark ink, whichever contrasts more.
     static Engine::Color InkOver(const Engine::Color& under);
+    static Engine::Color DarkInk();
 
 private:
     std::vector<Engine::Color> colours;

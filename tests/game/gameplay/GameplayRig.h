@@ -136,9 +136,14 @@ protected:
         BuildKeyGroup(canvas);
         textSuggest = &UiNode("TextSuggest", canvas, {0, -200})->GetTransform();
         levelName = UiNode("LevelName", canvas, {0, 900})->AddComponent<Text>();
-        previewImage =
-            UiNode("Picture", &UiNode("PreviewFrame", canvas, {300, 700})->GetTransform())
-                ->AddComponent<RawImage>();
+        Transform& frame = UiNode("PreviewFrame", canvas, {300, 700})->GetTransform();
+        previewImage = UiNode("Picture", &frame)->AddComponent<RawImage>();
+        targetLegend = &UiNode("Legend", &frame, {0, -200}, {300, 170})->GetTransform();
+        for (int i = 0; i < 6; ++i) {
+            Transform& entry = UiImage("Entry" + std::to_string(i), targetLegend)->GetTransform();
+            UiImage("Colour", &entry);
+            UiImage("Symbol", &entry);
+        }
 
         FieldWriter()
             .Ref("camera", camera)
@@ -153,6 +158,7 @@ protected:
             .Ref("levelName", levelName)
             .Ref("ui", canvasObject)
             .Ref("optionHub", optionHub)
+            .Ref("targetLegend", targetLegend)
             .Ref("completeButton", completeButton)
             .Ref("completeButtonText", completeButtonText)
             .Ref("charProgress", charProgress)
@@ -195,11 +201,13 @@ protected:
                 Engine::Image* base = UiImage(look, &slot);
                 UiImage("Colour", &base->GetTransform());
                 UiImage("Picture", &base->GetTransform());
+                UiImage("Symbol", &base->GetTransform())->GetSceneObject().SetActive(false);
             }
         } else if (group == 2) {
             UiImage("Colour", &slot);
             Engine::SceneObject* holder = UiNode("Selection", &slot);
             UiImage("Mark", &holder->GetTransform());
+            UiImage("Symbol", &slot)->GetSceneObject().SetActive(false);
         } else {
             UiImage("Picture", &slot);
             UiImage("Mark", &slot);
@@ -293,6 +301,7 @@ protected:
     Engine::SceneObject* winFx = nullptr;
     Engine::Text* levelName = nullptr;
     Engine::SceneObject* optionHub = nullptr;
+    Engine::Transform* targetLegend = nullptr;
     Engine::Button* completeButton = nullptr;
     Engine::Text* completeButtonText = nullptr;
     Engine::Slider* charProgress = nullptr;
