@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 #include "engine/core/Time.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/UrlLauncher.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
@@ -23,6 +24,7 @@ protected:
             auto* settings = root.AddComponent<UISettings>();
             settings->sfxToggle = MakeToggle(root, "sound");
             settings->vibrateToggle = MakeToggle(root, "vibration");
+            settings->colourSymbolsToggle = MakeToggle(root, "colourSymbols");
             settings->noAdsButton = &Child(root, "noAds")->GetSceneObject();
             settings->socialButton = &Child(root, "social")->GetSceneObject();
             settings->socialButton->SetActive(false);
@@ -54,6 +56,32 @@ TEST_F(UISettingsTest, TheTogglesShowThePreferencesWhenOpened) {
     Open<UISettings>(Tavi::SceneID::Settings, true);
     EXPECT_FALSE(Shows(*settings->sfxToggle));
     EXPECT_TRUE(Shows(*settings->vibrateToggle));
+}
+
+TEST_F(UISettingsTest, TheColourSymbolSwitchStartsOffAndIsStoredForTheNextRun) {
+    Tavi::Preference* preference = Tavi::Preference::Instance();
+    EXPECT_FALSE(preference->ColourSymbolsOn());
+    EXPECT_FALSE(Shows(*settings->colourSymbolsToggle));
+    settings->ToggleColourSymbols();
+    EXPECT_TRUE(preference->ColourSymbolsOn());
+    EXPECT_TRUE(Shows(*settings->colourSymbolsToggle));
+    EXPECT_TRUE(Events().empty()) << "only sound and vibration are logged";
+    EXPECT_EQ(Engine::KeyValueStore::Shared().GetInt(Tavi::Preference::OPTION_COLOUR_SYMBOLS, 0),
+              1);
+    manager->ClosePopup();
+    Seconds(1);
+    Open<UISettings>(Tavi::SceneID::Settings, true);
+    EXPECT_TRUE(Shows(*settings->colourSymbolsToggle));
+    // The next run reads the store afresh.
+    auto* next = Engine::SceneObject::Create("NextRun")->AddComponent<Tavi::Preference>();
+    EXPECT_TRUE(next->ColourSymbolsOn());
+    EXPECT_TRUE(next->SfxOn() && next->VibrationOn()) << "the other switches keep theirs";
+    settings->ToggleColourSymbols();
+    EXPECT_EQ(Engine::KeyValueStore::Shared().GetInt(Tavi::Preference::OPTION_COLOUR_SYMBOLS, 1),
+              0);
+    EXPECT_FALSE(Engine::SceneObject::Create("ThirdRun")
+                     ->AddComponent<Tavi::Preference>()
+                     ->ColourSymbolsOn());
 }
 
 TEST_F(UISettingsTest, EachSwitchLogsAtMostOncePer2Seconds) {
