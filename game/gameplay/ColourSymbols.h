@@ -22,7 +22,7 @@ public:
     /// Legend entries per row; more colours start a second row.
     static constexpr int LEGEND_ROW = 4;
     /// Centre-to-centre distance of legend entries, canvas units.
-    static constexpr float LEGEND_PITCH = 84.0f;
+    static constexpr float LEGEND_PITCH = 90.0f;
     /// Legend entries (anchored at the legend's top centre) have two children: [0] the
     /// colour swatch, [1] its shape.
     static constexpr int ENTRY_COLOUR = 0;
