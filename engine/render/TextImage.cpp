@@ -39,7 +39,7 @@ TextResult TextImage::Draw(ImageData& image, const TextSettings& settings, std::
     const std::vector<Vector3>& vertices = mesh.Vertices();
     const std::vector<Vector2>& uv = mesh.Uv();
     const float atlasSize = static_cast<float>(FontAtlas::SIZE);
-    // Four corners a glyph: (x0,y0), (x0,y1), (x1,y1), (x1,y0), one atlas pixel per pixel.
+    // Four corners per glyph: (x0,y0), (x0,y1), (x1,y1), (x1,y0), one atlas pixel per pixel.
     for (std::size_t quad = 0; quad + 3 < vertices.size() && quad + 3 < uv.size(); quad += 4) {
         const int left = static_cast<int>(std::lround(centre.x + vertices[quad].x));
         const int bottom = static_cast<int>(std::lround(centre.y + vertices[quad].y));
