@@ -28,7 +28,8 @@ Camera* Camera::Main() {
         return nullptr;
     Camera* best = nullptr;
     for (Camera* camera : RenderScene::Of(*world).cameras) {
-        if (!camera->TargetTexture() && (!best || camera->Depth() < best->Depth()))
+        if (!camera->TargetTexture() && !camera->DrawnWithCanvases() &&
+            (!best || camera->Depth() < best->Depth()))
             best = camera;
     }
     return best;
@@ -199,6 +200,8 @@ void Camera::Reflect(Reflector& r) {
     r.Field("nearClipPlane", nearClip_);
     r.Field("farClipPlane", farClip_);
     r.Field("depth", depth_);
+    r.Field("drawnWithCanvases", drawnWithCanvases_);
+    r.Field("canvasSortingOrder", canvasSortingOrder_);
     r.Field("rect", rect_);
     r.Field("targetTexture", targetTexture_);
 }

@@ -65,6 +65,13 @@ public:
     void SetCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
     float Depth() const { return depth_; }
     void SetDepth(float depth) { depth_ = depth; }
+    /// A camera drawn in the UI pass as if it were a root canvas of `CanvasSortingOrder`:
+    /// over the canvases of that order and below, under the higher ones. The camera pass
+    /// skips it, so objects in the player's hand can show over the HUD but under popups.
+    bool DrawnWithCanvases() const { return drawnWithCanvases_; }
+    void SetDrawnWithCanvases(bool drawn) { drawnWithCanvases_ = drawn; }
+    int CanvasSortingOrder() const { return canvasSortingOrder_; }
+    void SetCanvasSortingOrder(int order) { canvasSortingOrder_ = order; }
     /// Normalised viewport rect of the target.
     Engine::Rect Rect() const { return rect_; }
     void SetRect(const Engine::Rect& rect) { rect_ = rect; }
@@ -125,6 +132,8 @@ private:
     Color backgroundColor_{0.19f, 0.30f, 0.47f, 0.0f};
     std::uint32_t cullingMask_ = 0xFFFFFFFFu;
     float depth_ = 0.0f;
+    bool drawnWithCanvases_ = false;
+    int canvasSortingOrder_ = 0;
     Engine::Rect rect_{0, 0, 1, 1};
     std::shared_ptr<RenderTexture> targetTexture_;
     std::shared_ptr<Shader> replacementShader_;

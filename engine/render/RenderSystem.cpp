@@ -262,9 +262,24 @@ void RenderSystem::RenderFrame(World& world) {
         cameras.begin(), cameras.end(),
         [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->Depth() < b->Depth(); });
     for (const Ref<Camera>& camera : cameras) {
-        if (camera && camera->IsActiveAndEnabled())
+        if (camera && camera->IsActiveAndEnabled() && !camera->DrawnWithCanvases())
             RenderCamera(*camera);
     }
+}
+
+std::vector<Ref<Camera>> RenderSystem::CamerasWithCanvases(World& world) {
+    std::vector<Ref<Camera>> cameras;
+    for (Camera* camera : RenderScene::Of(world).cameras) {
+        if (camera->DrawnWithCanvases() && camera->IsActiveAndEnabled())
+            cameras.emplace_back(camera);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Ref<Camera>& a, const Ref<Camera>& b) {
+                         if (a->CanvasSortingOrder() != b->CanvasSortingOrder())
+                             return a->CanvasSortingOrder() < b->CanvasSortingOrder();
+                         return a->Depth() < b->Depth();
+                     });
+    return cameras;
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {

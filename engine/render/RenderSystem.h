@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace Engine {
 
@@ -16,8 +19,10 @@ class RenderSystem {
 public:
     /// Hooks rendering into the world's frame; calling it again does nothing.
     static void Install(World& world);
-    /// Renders every enabled camera of the world once.
+    /// Renders every enabled camera of the world once, except those drawn with the canvases.
     static void RenderFrame(World& world);
+    /// The enabled cameras the UI pass draws, by canvas sorting order, then depth.
+    static std::vector<Ref<Camera>> CamerasWithCanvases(World& world);
     static void RenderCamera(Camera& camera);
 
     /// The framebuffer the player sees, as a CPU texture.

@@ -7,10 +7,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -62,14 +64,32 @@ void UIRenderer::DrawAll_Literal() {
 template <class DrawCanvas>
 void UIRenderer::Pass(bool literal, DrawCanvas drawCanvas) {
     Canvas::ForceUpdateCanvases(*world_);
-    OverlayDrawer drawer;
-    drawer_ = &drawer;
+    const std::vector<Ref<Camera>> cameras = RenderSystem::CamerasWithCanvases(*world_);
+    auto camera = cameras.begin();
+    std::optional<OverlayDrawer> drawer(std::in_place);
+    drawer_ = &*drawer;
     meshesUsed_ = 0;
     drawCalls_ = 0;
     records_.clear();
-    for (const Canvas* canvas : Canvas::RootCanvases(*world_))
+    const auto flush = [&] { literal ? Flush_Literal() : Flush(); };
+    // A camera draws with GL state of its own, so the overlay's state is set up again after it.
+    const auto drawCamerasBelow = [&](int sortingOrder, bool all) {
+        for (; camera != cameras.end() && (all || (*camera)->CanvasSortingOrder() < sortingOrder);
+             ++camera) {
+            flush();
+            drawer.reset();
+            if (*camera)
+                RenderSystem::RenderCamera(**camera);
+            drawer.emplace();
+            drawer_ = &*drawer;
+        }
+    };
+    for (const Canvas* canvas : Canvas::RootCanvases(*world_)) {
+        drawCamerasBelow(canvas->SortingOrder(), false);
         drawCanvas(*canvas);
-    literal ? Flush_Literal() : Flush();
+    }
+    drawCamerasBelow(0, true);
+    flush();
     drawer_ = nullptr;
     lastDrawCalls_ = drawCalls_;
 }

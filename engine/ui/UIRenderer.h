@@ -1,8 +1,9 @@
 #pragma once
 // The UI pass of a world: after the cameras, every root canvas in sorting order, each tree
 // in hierarchy order (parents under children, earlier siblings under later ones). Runs of
-// graphics that share a texture, a shader and a clip are drawn as one mesh. Worlds that do
-// not render (no render system installed) skip it.
+// graphics that share a texture, a shader and a clip are drawn as one mesh. Cameras drawn with
+// the canvases render between them by their canvas sorting order. Worlds that do not render
+// (no render system installed) skip it.
 //
 // The pass walks each tree once from the top, carrying the groups' alpha and the masks' clip
 // down to the graphics, so no graphic looks up its ancestors.

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "tests/engine/render/GoldenImage.h"
+#include "tests/engine/render/TestScenes.h"
 
 namespace Engine {
 namespace {
@@ -142,6 +143,48 @@ TEST_F(UIRenderingTest, ARawImageShowsWhatACameraRenderedIntoItsTarget) {
     raw->SetTexture(target);
     const auto screen = Draw();
     ExpectColor(PixelAt(*screen, 400, 400), Color::FromBytes(10, 200, 120));
+}
+
+// The pastry bag's case: a tool in the player's hand shows over the HUD but under a popup, and
+// what the scene drew in front of it still hides it.
+TEST_F(UIRenderingTest, ACameraDrawnWithTheCanvasesShowsBetweenThemAndKeepsTheSceneDepth) {
+    constexpr int HAND_LAYER = 11;
+    const Color hud = Color::FromBytes(200, 200, 210);
+    const Color hand = Color::FromBytes(40, 200, 60);
+    const Color popup = Color::FromBytes(220, 40, 40);
+    scene.canvas->SetSortingOrder(10);
+    scene
+        .Add<Image>("hud", nullptr, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}})
+        ->SetColor(hud);
+    auto* popupCanvas = SceneObject::Create("popup canvas")->AddComponent<Canvas>();
+    popupCanvas->SetSortingOrder(20);
+    scene.Add<Image>("popup", &popupCanvas->GetRectTransform(), Placed(0, 1200, 1080, 400))
+        ->SetColor(popup);
+
+    // Same place and projection as the scene's camera, so the depth it left is comparable.
+    auto* handCamera = SceneObject::Create("hand camera")->AddComponent<Camera>();
+    handCamera->SetOrthographic(true);
+    handCamera->SetClearFlags(CameraClearFlags::Nothing);
+    handCamera->SetCullingMask(1u << HAND_LAYER);
+    handCamera->SetDrawnWithCanvases(true);
+    handCamera->SetCanvasSortingOrder(10);
+    Testing::AddUnlitObject(Testing::MakeQuad(4), hand, {0, 0, 5})->SetLayer(HAND_LAYER);
+    Testing::AddUnlitObject(Testing::MakeQuad(2), Color::FromBytes(30, 60, 220), {-1.5f, 0, 3});
+
+    const auto screen = Draw();
+    struct Case {
+        const char* where;
+        float x, y;
+        Color expected;
+    };
+    for (const Case& c : {Case{"over the HUD of its own order", 700, 800, hand},
+                          Case{"under the popup's higher order", 700, 1300, popup},
+                          Case{"behind a nearer scene object", 252, 960, hud},
+                          Case{"beside the object", 540, 300, hud}}) {
+        SCOPED_TRACE(c.where);
+        ExpectColor(PixelAt(*screen, c.x, c.y), c.expected);
+    }
+    EXPECT_NE(Camera::Main(), handCamera);
 }
 
 TEST_F(UIRenderingTest, ALabelDrawsItsGlyphsInsideItsRectangleOnTheAlignedSide) {
