@@ -78,6 +78,18 @@ GlObject CompileProgram() {
     return program;
 }
 
+/// Samples per pixel of `framebuffer`, read with it bound.
+int SamplesOf(std::uint32_t framebuffer) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLint samples = 0, most = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return std::clamp(static_cast<int>(samples), 0, static_cast<int>(most));
+}
+
 }  // namespace
 
 PillarboxArea Pillarbox::GameArea(int width, int height) {
@@ -108,11 +120,72 @@ void Pillarbox::Prepare(Vector2Int size, float dpi, std::uint32_t windowFramebuf
         Screen::SetSurface(WindowSurface());
         return;
     }
-    if (!game_ || game_->Width() != area_.width || game_->Height() != area_.height)
-        game_ = std::make_shared<RenderTexture>(area_.width, area_.height, 24);
+    const int samples = SamplesOf(windowFramebuffer);
+    if (!game_ || game_->Width() != area_.width || game_->Height() != area_.height ||
+        samples != samples_) {
+        samples_ = samples;
+        MakeGameTarget();
+    }
     if (resized || !backdrop_)
         MakeBackdrop();
-    Screen::SetSurface({area_.width, area_.height, dpi, game_->Framebuffer()});
+    if (multisampledFramebuffer_)
+        Screen::SetSurface(
+            {area_.width, area_.height, dpi, multisampledFramebuffer_.Id(), game_->Framebuffer()});
+    else
+        Screen::SetSurface({area_.width, area_.height, dpi, game_->Framebuffer()});
+}
+
+void Pillarbox::MakeGameTarget() {
+    multisampledFramebuffer_.Reset();
+    multisampledColor_.Reset();
+    multisampledDepth_.Reset();
+    // A resolve target needs no depth of its own: the frame is drawn in the multisampled one.
+    game_ = std::make_shared<RenderTexture>(area_.width, area_.height, samples_ > 0 ? 0 : 24);
+    game_->Create();
+    if (samples_ > 0)
+        MakeMultisampledTarget();
+}
+
+void Pillarbox::MakeMultisampledTarget() {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    multisampledFramebuffer_ = GlObject::Create(GlKind::Framebuffer);
+    multisampledColor_ = GlObject::Create(GlKind::Renderbuffer);
+    multisampledDepth_ = GlObject::Create(GlKind::Renderbuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampledFramebuffer_.Id());
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampledColor_.Id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, area_.width,
+                                     area_.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              multisampledColor_.Id());
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_.Id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, area_.width,
+                                     area_.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              multisampledDepth_.Id());
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!complete) {
+        // The game still shows, only without smoothing.
+        Log::Warning("Pillarbox: the multisampled game target is incomplete; drawing it plain");
+        multisampledFramebuffer_.Reset();
+        multisampledColor_.Reset();
+        multisampledDepth_.Reset();
+        samples_ = 0;
+        game_ = std::make_shared<RenderTexture>(area_.width, area_.height, 24);
+    }
+}
+
+void Pillarbox::Resolve() {
+    if (!multisampledFramebuffer_)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampledFramebuffer_.Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, game_->Framebuffer());
+    glBlitFramebuffer(0, 0, area_.width, area_.height, 0, 0, area_.width, area_.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Pillarbox::MakeBackdrop() {
@@ -153,6 +226,7 @@ void Pillarbox::Compose() {
         program_ = CompileProgram();
     if (!vertexArray_)
         vertexArray_ = GlObject::Create(GlKind::VertexArray);
+    Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
     glViewport(0, 0, window_.x, window_.y);
     glDisable(GL_SCISSOR_TEST);

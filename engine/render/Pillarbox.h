@@ -2,7 +2,9 @@
 // Shows a portrait game in a window of any shape. A window wider than the widest portrait
 // screen the game is laid out for gets the game drawn off-screen at a phone's aspect and
 // placed in the middle, with a decorated backdrop at the sides; a portrait window is the
-// game's screen itself. Owns the off-screen target and the backdrop picture.
+// game's screen itself. Owns the off-screen target and the backdrop picture. The off-screen
+// game is drawn with as many samples as the window has and resolved before it is shown, so a
+// landscape window is as smooth as a portrait one.
 
 #include <cstdint>
 #include <memory>
@@ -48,17 +50,26 @@ public:
     /// Whether the game is drawn off-screen this frame.
     bool Active() const { return active_; }
     const PillarboxArea& Area() const { return area_; }
+    /// Samples per pixel of the off-screen game, 0 when it is single-sampled.
+    int Samples() const { return samples_; }
     /// Draws the backdrop and the game's picture into the window; call after the frame.
     void Compose();
     /// The whole window as the player sees it, after Compose.
     bool SaveScreenshot(const std::string& path);
 
 private:
+    void MakeGameTarget();
+    void MakeMultisampledTarget();
+    void Resolve();
     void MakeBackdrop();
     void DrawPicture(std::uint32_t texture, const PillarboxArea& area);
     ScreenSurface WindowSurface() const;
 
+    /// The game's picture; with samples, the single-sampled copy the frame is resolved into.
     std::shared_ptr<RenderTexture> game_;
+    GlObject multisampledFramebuffer_;
+    GlObject multisampledColor_;
+    GlObject multisampledDepth_;
     std::shared_ptr<Texture2D> backdrop_;
     // Composing draws rather than blits: a window's framebuffer may be multisampled, and
     // nothing can be blitted into one.
@@ -69,6 +80,7 @@ private:
     std::uint32_t windowFramebuffer_ = 0;
     std::uint32_t resolveFramebuffer_ = 0;
     float dpi_ = 160.0f;
+    int samples_ = 0;
     bool active_ = false;
 };
 
