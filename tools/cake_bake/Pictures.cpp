@@ -61,6 +61,52 @@ ImageData Frosting(int size) {
     return image;
 }
 
+ImageData Ruffles(int size) {
+    ImageData image = Blank(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(size);
+            const float v = static_cast<float>(y) / static_cast<float>(size);
+            // Whole waves per repeat, so the ridges meet themselves round the cake.
+            const float wave = std::sin(u * 4 * TAU) * 0.012f + std::sin(u * 9 * TAU) * 0.005f;
+            const float ridge = std::cos((v + wave) * 12 * TAU) * 0.5f + 0.5f;
+            const float lumps = Noise(u * 16, v * 16, 16);
+            const float shade = 0.87f + 0.1f * std::pow(ridge, 0.6f) + lumps * 0.03f;
+            At(image, x, y) = Color32(Byte(shade), Byte(shade), Byte(shade * 0.99f), 255);
+        }
+    }
+    return image;
+}
+
+ImageData Pearls(int size) {
+    ImageData image = Frosting(size);
+    constexpr int COLUMNS = 8, ROWS = 8;
+    const float cell = static_cast<float>(size) / COLUMNS;
+    const float radius = cell * 0.17f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const int row = static_cast<int>(py / cell) % ROWS;
+            // Every other row is shifted half a cell; the shift wraps with the columns.
+            const float shifted = std::fmod(px + (row % 2) * cell * 0.5f, static_cast<float>(size));
+            const float cx = (std::floor(shifted / cell) + 0.5f) * cell;
+            const float cy = (static_cast<float>(row) + 0.5f) * cell;
+            const float dx = (shifted - cx) / radius, dy = (py - cy) / radius;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 >= 1.0f)
+                continue;
+            // A little sphere lit from the top left, its edge blended into the frosting.
+            const float light = 0.82f + 0.18f * std::sqrt(1 - d2) - 0.08f * (dx + dy) * 0.5f;
+            const float edge = std::clamp((1 - std::sqrt(d2)) * radius, 0.0f, 1.0f);
+            Color32& pixel = At(image, x, y);
+            const float base = static_cast<float>(pixel.r) / 255.0f;
+            const float shade = base + (std::min(light + 0.1f, 1.0f) - base) * edge;
+            pixel = Color32(Byte(shade), Byte(shade), Byte(shade), 255);
+        }
+    }
+    return image;
+}
+
 ImageData Rope(int width, int height) {
     ImageData image = Blank(width, height);
     for (int y = 0; y < height; ++y) {
@@ -70,6 +116,40 @@ ImageData Rope(int width, int height) {
             // Eight twists per repeat; the topping repeats six times round the cake.
             const float ridge = std::cos((8 * u + v) * TAU) * 0.5f + 0.5f;
             const float shade = 0.86f + 0.14f * std::pow(ridge, 0.5f);
+            At(image, x, y) = Color32(Byte(shade), Byte(shade), Byte(shade), 255);
+        }
+    }
+    return image;
+}
+
+ImageData Beads(int width, int height) {
+    ImageData image = Blank(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(width);
+            const float v = static_cast<float>(y) / static_cast<float>(height);
+            // Six beads per repeat: round bumps across the rim with soft creases between.
+            const float across = std::sin(std::fmod(u * 6, 1.0f) * TAU * 0.5f);
+            const float round = std::sin(v * TAU * 0.5f);
+            const float bump = std::sqrt(std::max(across * round, 0.0f));
+            const float shade = 0.8f + 0.2f * bump;
+            At(image, x, y) = Color32(Byte(shade), Byte(shade), Byte(shade), 255);
+        }
+    }
+    return image;
+}
+
+ImageData Shells(int width, int height) {
+    ImageData image = Blank(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(width);
+            const float v = static_cast<float>(y) / static_cast<float>(height);
+            // Four shells per repeat, each fat at its head and drawn out into a tail.
+            const float t = std::fmod(u * 4, 1.0f);
+            const float body = std::pow(std::sin(std::sqrt(t) * TAU * 0.5f), 0.7f);
+            const float fan = std::cos((v - 0.5f) / std::max(body, 0.15f) * 3 * TAU) * 0.5f + 0.5f;
+            const float shade = 0.8f + 0.12f * body + 0.08f * fan * body;
             At(image, x, y) = Color32(Byte(shade), Byte(shade), Byte(shade), 255);
         }
     }

@@ -1,8 +1,8 @@
 // Writes the baked cake and piping content below the assets folder:
 //   Meshes/Cakes/<Size>/{Body,Board,Shadow,Collider}.mesh.json for three cake sizes,
-//   Textures/Cake/{Frosting,Rope,Shadow}.png and Textures/Piping/{Guide,Band,Stripes,Centre}.png,
-//   Meshes/Piping/{Bag,Nozzle,Pencil}.mesh.json for the pastry bag's skins,
-//   Meshes/Boxes/{Body,Cap,Strap}.mesh.json for the cake boxes,
+//   Textures/Cake/{Frosting,Ruffles,Pearls,Rope,Beads,Shells,Shadow}.png and
+//   Textures/Piping/{Guide,Band,Stripes,Centre}.png, Meshes/Piping/{Bag,Nozzle,Pencil}.mesh.json
+//   for the pastry bag's skins, Meshes/Boxes/{Body,Cap,Strap}.mesh.json for the cake boxes,
 //   Brushes/*.json: the shipped nozzles with their width curves.
 // Run it again after changing a builder: cake_bake [--assets <folder>]
 
@@ -105,7 +105,11 @@ bool WriteBoxMeshes(const fs::path& assets) {
 bool WritePictures(const fs::path& assets) {
     bool ok = true;
     ok &= WritePicture(assets / "Textures/Cake/Frosting.png", CakeBake::Frosting(128));
+    ok &= WritePicture(assets / "Textures/Cake/Ruffles.png", CakeBake::Ruffles(128));
+    ok &= WritePicture(assets / "Textures/Cake/Pearls.png", CakeBake::Pearls(128));
     ok &= WritePicture(assets / "Textures/Cake/Rope.png", CakeBake::Rope(64, 32));
+    ok &= WritePicture(assets / "Textures/Cake/Beads.png", CakeBake::Beads(64, 32));
+    ok &= WritePicture(assets / "Textures/Cake/Shells.png", CakeBake::Shells(64, 32));
     ok &= WritePicture(assets / "Textures/Cake/Shadow.png", CakeBake::Shadow(64));
     ok &= WritePicture(assets / "Textures/Piping/Guide.png", CakeBake::GuidePulse(64, 4));
     ok &= WritePicture(assets / "Textures/Piping/Band.png", CakeBake::Solid(4));
