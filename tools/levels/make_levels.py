@@ -3,8 +3,11 @@
 
 Each row of LEVELS names a base level (its brushes, surfaces, steps and camera poses), an SVG
 design in tools/levels/ whose paths replace the paths of the base's top-surface steps in order,
-and the look: cake size, option colours, sections, cake, topping, board and background colours.
-The paths go through tools/path_import, so build it first. Run from the repository root:
+and the look: cake size, option colours, sections, cake, topping, board and background colours,
+and the finish (the cake's and the rim's textures). Each row of RESTYLED gives a level that
+another tool writes (tools/fill_levels, tools/sprinkles) its size, look and finish in place, so
+run this script after those. The paths go through tools/path_import, so build it first. Run from
+the repository root:
 
     cmake --build --preset default --target path_import
     python3 tools/levels/make_levels.py
@@ -54,78 +57,118 @@ LOOKS = {
 }
 
 
+# Finishes: the cake's texture and the rims' texture, both tinted by the look's colours.
+FINISHES = {
+    "smooth": ("Textures/Cake/Frosting", "Textures/Cake/Rope"),
+    "ruffled": ("Textures/Cake/Ruffles", "Textures/Cake/Beads"),
+    "pearled": ("Textures/Cake/Pearls", "Textures/Cake/Shells"),
+    "beaded": ("Textures/Cake/Frosting", "Textures/Cake/Beads"),
+    "shelled": ("Textures/Cake/Ruffles", "Textures/Cake/Shells"),
+}
+
+
 def row(name, base, design=None, size=None, palette=None, sections=None, look=None,
-        background=None, fill=None, sprinkle=None, extra_side=None):
+        background=None, fill=None, sprinkle=None, extra_side=None, finish=None):
     return dict(name=name, base=base, design=design, size=size, palette=palette,
                 sections=sections, look=look, background=background, fill=fill,
-                sprinkle=sprinkle, extra_side=extra_side)
+                sprinkle=sprinkle, extra_side=extra_side, finish=finish)
+
+
+def restyle(name, size=None, look=None, background=None, finish=None):
+    return dict(name=name, size=size, look=look, background=background, finish=finish)
 
 
 # sections: one string per piping step in order; "/" separates sections, "+" twists colours.
 LEVELS_TABLE = [
-    row("PlainRing", "FirstRing", "PlainRing", "Small", "mint", ["0"], "pistachio", "#E4F4EC"),
-    row("Pretzel", "FirstRing", "Pretzel", "Medium", "choc", ["0"], "caramel", "#FBEBD7"),
-    row("SnailShell", "FirstRing", "SnailShell", "Large", "lemon", ["0"], "lemon", "#FFF4C9"),
-    row("SunBurst", "FirstRing", "SunBurst", "Medium", "peach", ["0/1"], "vanilla", "#FDE9D4"),
+    row("PlainRing", "FirstRing", "PlainRing", "Small", "mint", ["0"], "pistachio", "#E4F4EC", finish="beaded"),
+    row("Pretzel", "FirstRing", "Pretzel", "Medium", "choc", ["0"], "caramel", "#FBEBD7", finish="shelled"),
+    row("SnailShell", "FirstRing", "SnailShell", "Large", "lemon", ["0"], "lemon", "#FFF4C9", finish="ruffled"),
+    row("SunBurst", "FirstRing", "SunBurst", "Medium", "peach", ["0/1"], "vanilla", "#FDE9D4", finish="pearled"),
     row("CloverLeaf", "FirstRing", "CloverLeaf", "Small", "mint", ["0/1"], "pistachio", "#E2F2FB"),
     row("PinkPillow", "FirstRing", "PinkPillow", "Large", "rose", ["0/1/0/1"], "strawberry",
-        "#FCE4EE"),
+        "#FCE4EE", finish="ruffled"),
     row("TwinHearts", "DoubleRing", "TwinHearts", "Medium", "cherry", ["0", "1"], "strawberry",
-        "#FFE3E3"),
+        "#FFE3E3", finish="pearled"),
     row("StarAndRing", "DoubleRing", "StarAndRing", "Large", "sky", ["0", "1"], "blueberry",
-        "#DDE7FB"),
-    row("Candy", "FirstRing", "Candy", "Small", "rose", ["0+2"], "strawberry", "#EFE4FB"),
-    row("Galaxy", "Twister", "Galaxy", "Medium", "berry", ["0+2", "1"], "lavender", "#E0DCF7"),
-    row("Bows", "Twister", "Bows", "Large", "cherry", ["0+1", "0+1"], "vanilla", "#FDEBE0"),
-    row("Crown", "Zigzag", "Crown", "Medium", "lemon", ["0", "1"], "caramel", "#F8EBD0"),
-    row("Seaside", "Waves", "Seaside", "Large", "sea", ["0", "1", "0"], "blueberry", "#D8F0FA"),
+        "#DDE7FB", finish="shelled"),
+    row("Candy", "FirstRing", "Candy", "Small", "rose", ["0+2"], "strawberry", "#EFE4FB", finish="beaded"),
+    row("Galaxy", "Twister", "Galaxy", "Medium", "berry", ["0+2", "1"], "lavender", "#E0DCF7", finish="ruffled"),
+    row("Bows", "Twister", "Bows", "Large", "cherry", ["0+1", "0+1"], "vanilla", "#FDEBE0", finish="pearled"),
+    row("Crown", "Zigzag", "Crown", "Medium", "lemon", ["0", "1"], "caramel", "#F8EBD0", finish="shelled"),
+    row("Seaside", "Waves", "Seaside", "Large", "sea", ["0", "1", "0"], "blueberry", "#D8F0FA", finish="ruffled"),
     row("Ripples", "Waves", "Ripples", "Medium", "mint", ["0", "1", "0+1"], "pistachio",
-        "#E6F6EE"),
-    row("Blossom", "Daisy", "Blossom", "Small", "rose", ["0/2", "1"], "vanilla", "#FFF0F4"),
+        "#E6F6EE", finish="beaded"),
+    row("Blossom", "Daisy", "Blossom", "Small", "rose", ["0/2", "1"], "vanilla", "#FFF0F4", finish="pearled"),
     row("Snowflake", "StarLight", "Snowflake", "Medium", "sky", ["0+2", "1"], "blueberry",
-        "#E9F0FB"),
+        "#E9F0FB", finish="shelled"),
     row("Gemstone", "Waves", "Gemstone", "Large", "berry", ["0/1", "1+2", "0"], "lavender",
-        "#EDE4FB"),
+        "#EDE4FB", finish="ruffled"),
     row("Rosette", "Rainbow", "Rosette", "Medium", "rainbow", ["0", "1", "2", "3"], "vanilla",
-        "#FFF1DE"),
+        "#FFF1DE", finish="pearled"),
     row("LoveLetter", "DoubleRing", "LoveLetter", "Medium", "cherry", ["1/0", "0+1"],
-        "strawberry", "#FBE0E0"),
+        "strawberry", "#FBE0E0", finish="beaded"),
     row("Meadow", "Zigzag", "Meadow", "Large", "peach", ["0/2", "1+2"], "pistachio", "#E4F3D8"),
     # A top and a side.
-    row("LaceBorder", "BerryBorder", "Lace", None, "mint", ["0", "1/0"], "pistachio", "#E2F4EA"),
-    row("Wreath", "BerryBorder", "Wreath", None, "cherry", ["0+1", "1"], "vanilla", "#FDE4E0"),
+    row("LaceBorder", "BerryBorder", "Lace", None, "mint", ["0", "1/0"], "pistachio", "#E2F4EA", finish="ruffled"),
+    row("Wreath", "BerryBorder", "Wreath", None, "cherry", ["0+1", "1"], "vanilla", "#FDE4E0", finish="pearled"),
     row("ChocoBand", "BerryBorder", "Pebble", None, "choc", ["0", "0+1"], "chocolate",
-        "#F3E3D3"),
+        "#F3E3D3", finish="shelled"),
     # A top and two side bands.
     row("CometTiers", "BerryBorder", "Comet", None, "sky", ["0", "1/0", "1"], "blueberry",
-        "#DCE8FA", extra_side=0.95),
+        "#DCE8FA", extra_side=0.95, finish="beaded"),
     row("SweetieTiers", "BerryBorder", "Sweetie", None, "rose", ["0", "0+1", "1/0"],
-        "strawberry", "#FBE6EE", extra_side=0.95),
+        "strawberry", "#FBE6EE", extra_side=0.95, finish="ruffled"),
     row("WheelTiers", "BerryBorder", "Wheel", None, "lemon", ["0/1", "1", "0+1"], "lemon",
-        "#FFF5D2", extra_side=0.95),
+        "#FFF5D2", extra_side=0.95, finish="pearled"),
     # Fill steps: the option colours and the correct one.
     row("PeachHeart", "HeartFill", look="caramel", background="#FDE8D6",
-        fill=(["#F2A65A", "#8FB8F2", "#F27BA5"], 0)),
+        fill=(["#F2A65A", "#8FB8F2", "#F27BA5"], 0), finish="shelled", size="Large"),
     row("LemonStar", "StarRing", look="lemon", background="#FFF6CF", palette="lemon",
-        sections=["0"], fill=(["#8FB8F2", "#FFD24C", "#B89AE8"], 1)),
+        sections=["0"], fill=(["#8FB8F2", "#FFD24C", "#B89AE8"], 1), finish="beaded"),
     row("MintCloud", "CloudFill", look="pistachio", background="#E1F5EA",
-        fill=(["#FFD24C", "#7FD8B4", "#F27BA5"], 1)),
+        fill=(["#FFD24C", "#7FD8B4", "#F27BA5"], 1), finish="beaded"),
     row("BerryBloom", "BloomRing", look="lavender", background="#EDE2FB", palette="rose",
-        sections=["0+2"], fill=(["#F27BA5", "#B89AE8", "#FFD24C"], 1)),
+        sections=["0+2"], fill=(["#F27BA5", "#B89AE8", "#FFD24C"], 1), finish="shelled", size="Large"),
     row("SkyMoon", "FullMoon", look="blueberry", background="#DCE6F8",
-        fill=(["#8FB8F2", "#FFFFFF", "#F2A65A"], 0)),
+        fill=(["#8FB8F2", "#FFFFFF", "#F2A65A"], 0), finish="ruffled"),
     row("CherryTarget", "Bullseye", look="strawberry", background="#FDE2E2", palette="cherry",
-        sections=["1"], fill=(["#E5484D", "#FFFFFF", "#7FD8B4"], 0)),
+        sections=["1"], fill=(["#E5484D", "#FFFFFF", "#7FD8B4"], 0), finish="ruffled"),
     # Sprinkle steps: the design the sprinkles follow and the correct sprinkle kind.
     row("ConfettiTop", "SprinkleParty", "Confetti", look="lemon", background="#FFF1C2",
-        sprinkle=1),
+        sprinkle=1, finish="pearled"),
     row("GlitterSwirl", "SprinkleParty", "Glitter", look="lavender", background="#ECE0FB",
-        sprinkle=2),
-    row("PearlDrops", "PearlBand", look="blueberry", background="#DDEBFA", sprinkle=1),
+        sprinkle=2, finish="beaded"),
+    row("PearlDrops", "PearlBand", look="blueberry", background="#DDEBFA", sprinkle=1, finish="shelled"),
     # Piping and sprinkles together.
     row("FruitCrown", "BerryCrown", "FruitRing", palette="mint", sections=["0", "1/0"],
-        look="pistachio", background="#E3F5E6", sprinkle=0),
-    row("StarShower", "StarTrail", look="chocolate", background="#F1E2D4", sprinkle=2),
+        look="pistachio", background="#E3F5E6", sprinkle=0, finish="beaded"),
+    row("StarShower", "StarTrail", look="chocolate", background="#F1E2D4", sprinkle=2, finish="pearled"),
+]
+
+
+# Levels written by the other tools, restyled in place. Only cakes with a top alone change
+# size, as a side band sits at the medium cake's radius; a fill follows the top it lies on, but
+# piped and sprinkled paths keep their size, so only levels that only fill take the small cake.
+RESTYLED = [
+    # Fill levels of tools/fill_levels.
+    restyle("HeartFill", "Large", "lemon", "#FFF3D6", "pearled"),
+    restyle("CloudFill", "Small", "blueberry", "#DDF1FA", "ruffled"),
+    restyle("StripeFill", "Small", "pistachio", "#EAF7E4", "beaded"),
+    restyle("FullMoon", "Large", "vanilla", "#E2E6F2", "pearled"),
+    restyle("StarRing", "Large", "caramel", "#E4ECFB", "pearled"),
+    restyle("LetterRing", "Medium", "strawberry", "#F8E6A8", "ruffled"),
+    restyle("BloomRing", "Medium", "pistachio", "#F3E4FB", "beaded"),
+    restyle("Bullseye", "Large", "blueberry", "#FBEFE0", "ruffled"),
+    # Sprinkle levels of tools/sprinkles; those with a side band keep the medium cake.
+    restyle("SprinkleParty", finish="shelled"),
+    restyle("PearlBand", finish="ruffled"),
+    restyle("ConfettiScatter", finish="ruffled"),
+    restyle("SideShower", None, "caramel", "#E6F4EA", "smooth"),
+    restyle("HeartConfetti", "Large", "lavender", "#FFF0E0", "shelled"),
+    restyle("BerryCrown", finish="pearled"),
+    restyle("PipedPearls", None, "lemon", "#EFE8FF", "smooth"),
+    restyle("StarTrail", finish="ruffled"),
+    restyle("MoonDust", "Large", "chocolate", "#E8ECFA", "pearled"),
 ]
 
 
@@ -217,6 +260,11 @@ def apply_look(level, look, background):
     components(level, "Tavi.Level")[0]["fields"]["backgroundColor"] = background
 
 
+def apply_finish(level, finish):
+    cake = components(cake_object(level), "Tavi.Cake")[0]["fields"]
+    cake["cakeTexture"], cake["toppingTexture"] = FINISHES[finish]
+
+
 def apply_fill(level, fill):
     options, correct = fill
     for surface in surfaces(level):
@@ -295,6 +343,8 @@ def build(spec):
     apply_piping(level, spec["palette"], spec["sections"])
     if spec["look"]:
         apply_look(level, spec["look"], spec["background"])
+    if spec["finish"]:
+        apply_finish(level, spec["finish"])
     if spec["fill"]:
         apply_fill(level, spec["fill"])
     if spec["sprinkle"] is not None:
@@ -302,7 +352,25 @@ def build(spec):
     return level
 
 
+def restyle_in_place(spec):
+    path = LEVELS / f"{spec['name']}.json"
+    text = path.read_text()
+    header = "".join(line + "\n" for line in text.splitlines() if line.startswith("//"))
+    level = load(spec["name"])
+    if spec["size"]:
+        if len(surfaces(level)) != 1:
+            raise SystemExit(f"{spec['name']}: only a cake with a top alone changes size")
+        apply_size(level, spec["size"])
+    if spec["look"]:
+        apply_look(level, spec["look"], spec["background"])
+    if spec["finish"]:
+        apply_finish(level, spec["finish"])
+    path.write_text(header + json.dumps(level, indent=2) + "\n")
+
+
 def main():
+    for spec in RESTYLED:
+        restyle_in_place(spec)
     for spec in LEVELS_TABLE:
         level = build(spec)
         source = f" and tools/levels/{spec['design']}.svg" if spec["design"] else ""
