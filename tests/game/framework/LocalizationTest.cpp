@@ -191,7 +191,7 @@ TEST_F(LocalizationTest, TheGamesTableTranslatesEveryKeyIntoEveryLanguage) {
     }
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0u);
     localization->SetLanguage(Language::German);
-    EXPECT_EQ(localization->Get("settings_sound"), "Sound");
+    EXPECT_EQ(localization->Get("settings_sound"), "Ton");
     EXPECT_EQ(localization->Get("home_tap_to_play"), "Tippen zum Spielen");
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <utility>
 
 #include "engine/core/EngineScene.h"
 #include "engine/core/World.h"
@@ -108,6 +109,10 @@ TEST_F(LocalizedTextTest, EveryKeyHasItsOwnTextInEveryLanguage) {
     ASSERT_NE(table, nullptr);
     // Words that read the same in the other alphabets' texts too.
     const std::set<std::string> shared = {"x", "OK", "NEW"};
+    const std::set<std::pair<Language, std::string>> sameWord = {{Language::German, "Vibration"},
+                                                                 {Language::French, "Vibration"},
+                                                                 {Language::French, "Collection"},
+                                                                 {Language::Spanish, "No"}};
     const std::regex latinWord("[A-Za-z]+");
     const std::filesystem::path fonts = std::filesystem::path(FROSTING_ASSETS_DIR) / "Fonts";
     Tavi::CSVReader::LoadFromString(table->Text(), [&](int line, std::vector<std::string>& cells) {
@@ -135,8 +140,15 @@ TEST_F(LocalizedTextTest, EveryKeyHasItsOwnTextInEveryLanguage) {
                 language == Language::Korean || language == Language::ChineseSimplified ||
                 language == Language::ChineseTraditional || language == Language::Japanese ||
                 language == Language::Arabic;
-            if (!otherAlphabet)
+            if (!otherAlphabet) {
+                // A Latin-alphabet text that reads as the English one was left untranslated,
+                // unless the language writes the word the same way.
+                const std::string& english = cells[2 + static_cast<std::size_t>(Language::English)];
+                EXPECT_TRUE(language == Language::English || text != english ||
+                            shared.contains(text) || sameWord.contains({language, text}))
+                    << where << " is still English: \"" << text << "\"";
                 continue;
+            }
             const std::string unplaced = std::regex_replace(text, std::regex("\\{0\\}"), "");
             for (auto it = std::sregex_iterator(unplaced.begin(), unplaced.end(), latinWord);
                  it != std::sregex_iterator(); ++it)
