@@ -157,7 +157,7 @@ RESTYLED = [
     restyle("FullMoon", "Large", "vanilla", "#E2E6F2", "pearled"),
     restyle("StarRing", "Large", "caramel", "#E4ECFB", "pearled"),
     restyle("LetterRing", "Medium", "strawberry", "#F8E6A8", "ruffled"),
-    restyle("BloomRing", "Medium", "pistachio", "#F3E4FB", "beaded"),
+    restyle("BloomRing", "Medium", "pistachio", "#F3E4FB", "shelled"),
     restyle("Bullseye", "Large", "blueberry", "#FBEFE0", "ruffled"),
     # Sprinkle levels of tools/sprinkles; those with a side band keep the medium cake.
     restyle("SprinkleParty", finish="shelled"),

@@ -128,8 +128,8 @@ TEST_F(ContentTest, TheShippedLevelsArePipingFillAndSprinkleLevelsThatBuildAndPr
     EXPECT_GE(roundPours, 1);
 }
 
-// Neighbours in the list are told apart at a glance: another background, and another cake size,
-// colour or finish. Over the list the cakes come in every size and finish, and fill and
+// Neighbours in either list are told apart at a glance: another background, and another cake
+// size, colour or finish. Over a list the cakes come in every size and finish, and fill and
 // sprinkle levels are not all on one size.
 TEST_F(ContentTest, NeighbouringLevelsLookDifferentAndTheCakesComeInEverySize) {
     struct Look {
@@ -140,49 +140,52 @@ TEST_F(ContentTest, NeighbouringLevelsLookDifferentAndTheCakesComeInEverySize) {
         const Engine::Texture* rim = nullptr;
         bool fills = false, sprinkles = false;
     };
-    std::vector<Look> looks;
-    for (const std::string& name : AssetManager::LoadCsv(AssetManager::LEVEL_LIST)) {
-        Level* level = Build(name);
-        ASSERT_NE(level, nullptr) << name;
-        const Cake* cake = level->GetSceneObject().GetComponentInChildren<Cake>(true);
-        ASSERT_NE(cake, nullptr) << name;
-        Look look{name,
-                  cake->Size(),
-                  cake->cakeColor,
-                  level->BackgroundColor(),
-                  cake->cakeTexture.get(),
-                  cake->toppingTexture.get()};
-        look.fills = !level->GetSceneObject().GetComponentsInChildren<FillManual>(true).empty();
-        look.sprinkles =
-            !level->GetSceneObject().GetComponentsInChildren<SprinkleAuto>(true).empty() ||
-            !level->GetSceneObject().GetComponentsInChildren<SprinkleManual>(true).empty();
-        looks.push_back(look);
-        Engine::DestroyImmediate(&level->GetSceneObject());
+    for (const char* list : {AssetManager::LEVEL_LIST, AssetManager::NEW_LEVEL_LIST}) {
+        SCOPED_TRACE(list);
+        std::vector<Look> looks;
+        for (const std::string& name : AssetManager::LoadCsv(list)) {
+            Level* level = Build(name);
+            ASSERT_NE(level, nullptr) << name;
+            const Cake* cake = level->GetSceneObject().GetComponentInChildren<Cake>(true);
+            ASSERT_NE(cake, nullptr) << name;
+            Look look{name,
+                      cake->Size(),
+                      cake->cakeColor,
+                      level->BackgroundColor(),
+                      cake->cakeTexture.get(),
+                      cake->toppingTexture.get()};
+            look.fills = !level->GetSceneObject().GetComponentsInChildren<FillManual>(true).empty();
+            look.sprinkles =
+                !level->GetSceneObject().GetComponentsInChildren<SprinkleAuto>(true).empty() ||
+                !level->GetSceneObject().GetComponentsInChildren<SprinkleManual>(true).empty();
+            looks.push_back(look);
+            Engine::DestroyImmediate(&level->GetSceneObject());
+        }
+        std::set<float> sizes, fillSizes, sprinkleSizes;
+        std::set<const Engine::Texture*> finishes, rims;
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            const Look& look = looks[i];
+            sizes.insert(look.size);
+            finishes.insert(look.finish);
+            rims.insert(look.rim);
+            if (look.fills)
+                fillSizes.insert(look.size);
+            if (look.sprinkles)
+                sprinkleSizes.insert(look.size);
+            if (i == 0)
+                continue;
+            const Look& before = looks[i - 1];
+            EXPECT_NE(look.background, before.background) << before.name << " then " << look.name;
+            EXPECT_TRUE(look.size != before.size || look.cake != before.cake ||
+                        look.finish != before.finish || look.rim != before.rim)
+                << before.name << " then " << look.name << " on the same cake";
+        }
+        EXPECT_EQ(sizes.size(), 3u);
+        EXPECT_GE(finishes.size(), 3u);
+        EXPECT_GE(rims.size(), 3u);
+        EXPECT_GE(fillSizes.size(), 3u);
+        EXPECT_GE(sprinkleSizes.size(), 2u);
     }
-    std::set<float> sizes, fillSizes, sprinkleSizes;
-    std::set<const Engine::Texture*> finishes, rims;
-    for (std::size_t i = 0; i < looks.size(); ++i) {
-        const Look& look = looks[i];
-        sizes.insert(look.size);
-        finishes.insert(look.finish);
-        rims.insert(look.rim);
-        if (look.fills)
-            fillSizes.insert(look.size);
-        if (look.sprinkles)
-            sprinkleSizes.insert(look.size);
-        if (i == 0)
-            continue;
-        const Look& before = looks[i - 1];
-        EXPECT_NE(look.background, before.background) << before.name << " then " << look.name;
-        EXPECT_TRUE(look.size != before.size || look.cake != before.cake ||
-                    look.finish != before.finish || look.rim != before.rim)
-            << before.name << " then " << look.name << " on the same cake";
-    }
-    EXPECT_EQ(sizes.size(), 3u);
-    EXPECT_GE(finishes.size(), 3u);
-    EXPECT_GE(rims.size(), 3u);
-    EXPECT_GE(fillSizes.size(), 3u);
-    EXPECT_GE(sprinkleSizes.size(), 2u);
 }
 
 TEST_F(ContentTest, TheKeyRulePlacesAKeyOnLevelsFourSixAndNine) {
