@@ -9,6 +9,7 @@
 #include "engine/platform/SystemFonts.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FontFace.h"
+#include "engine/render/GlyphSheet.h"
 #include "engine/serialize/Resources.h"
 
 namespace Engine {
@@ -118,7 +119,8 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
-Font::Font(std::vector<std::shared_ptr<FontFace>> faces) : faces_(std::move(faces)) {}
+Font::Font(std::vector<std::shared_ptr<FontFace>> faces)
+    : faces_(std::move(faces)), sheet_(std::make_shared<GlyphSheet>()) {}
 
 Font::~Font() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A typeface from a font file with fallback faces for scripts it lacks, rendered by FreeType
-// into glyph atlases, one per pixel size.
+// into glyph atlases, one per pixel size, which share one glyph sheet.
 
 #include <map>
 #include <memory>
@@ -13,6 +13,7 @@ namespace Engine {
 
 class FontAtlas;
 class FontFace;
+class GlyphSheet;
 
 class Font : public Resource {
 public:
@@ -33,9 +34,12 @@ public:
     int FaceFor(char32_t character) const;
     /// The atlas of glyphs at this pixel size (clamped to 4..256).
     FontAtlas& Atlas(int pixelSize);
+    /// The texture all of this font's atlases draw their glyphs into.
+    const std::shared_ptr<GlyphSheet>& Sheet() const { return sheet_; }
 
 private:
     std::vector<std::shared_ptr<FontFace>> faces_;
+    std::shared_ptr<GlyphSheet> sheet_;
     std::map<int, std::unique_ptr<FontAtlas>> atlases_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// Glyphs of one font at one pixel size, packed in rows into a texture (white, with the
-// glyph's coverage in alpha). A full atlas starts over; meshes built before are rebuilt by
-// their owners when Generation() changes.
+// Glyphs of one font at one pixel size, drawn into the font's shared glyph sheet (white, with
+// the glyph's coverage in alpha). Meshes built before are rebuilt by their owners when
+// Generation() changes: the sheet grew or started over.
 
 #include <cstdint>
 #include <map>
@@ -13,7 +13,7 @@
 namespace Engine {
 
 class Font;
-class Texture2D;
+class GlyphSheet;
 
 struct Glyph {
     Rect pixels;  // in the atlas texture, bottom-left origin
@@ -24,8 +24,6 @@ struct Glyph {
 
 class FontAtlas {
 public:
-    static constexpr int SIZE = 1024;
-
     FontAtlas(Font& font, int pixelSize);
     ~FontAtlas();
 
@@ -33,26 +31,22 @@ public:
     const Glyph* GetGlyph(char32_t character);
     /// A glyph by its index in one of the font's faces, as shaping gives it.
     const Glyph* GetGlyph(int face, unsigned glyphIndex);
-    const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
+    const std::shared_ptr<GlyphSheet>& Texture() const { return sheet_; }
     int PixelSize() const { return pixelSize_; }
     float Ascender() const { return ascender_; }
     float Descender() const { return descender_; }
     float LineHeight() const { return lineHeight_; }
-    std::uint32_t Generation() const { return generation_; }
+    std::uint32_t Generation() const;
 
 private:
-    bool Place(int width, int height, int& x, int& y);
-    void Reset();
-
     Font& font_;
     int pixelSize_;
     float ascender_ = 0;
     float descender_ = 0;
     float lineHeight_ = 0;
-    std::shared_ptr<Texture2D> texture_;
+    std::shared_ptr<GlyphSheet> sheet_;
     std::map<std::pair<int, unsigned>, Glyph> glyphs_;  // by face and glyph index
-    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
-    std::uint32_t generation_ = 0;
+    std::uint32_t sheetEpoch_ = 0;                      // the sheet's start the places are in
 };
 
 }  // namespace Engine

@@ -6,9 +6,9 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FontFace.h"
+#include "engine/render/GlyphSheet.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/TextShaper.h"
-#include "engine/render/Texture2D.h"
 #include "engine/render/Utf8.h"
 
 namespace Engine {
@@ -207,13 +207,13 @@ TextResult TextLayout::Build(const TextSettings& settings, std::string_view text
     // Top of the first line, in pixels from the box centre.
     const float firstTop = top - (settings.box.y - textHeight) * 0.5f * static_cast<float>(row);
 
-    std::vector<Vector3> vertices;
-    std::vector<Vector2> uv;
-    std::vector<Color> colors;
-    std::vector<int> triangles;
+    // Every glyph first: drawing one may grow the sheet, which changes texture coordinates.
+    struct Quad {
+        Glyph glyph;
+        float x0, y1;
+    };
+    std::vector<Quad> quads;
     int missing = 0;
-    const float texSize = static_cast<float>(FontAtlas::SIZE);
-    const float s = settings.scale;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         const float left = LineLeft(settings, line);
@@ -223,27 +223,45 @@ TextResult TextLayout::Build(const TextSettings& settings, std::string_view text
             const Glyph* glyph = atlas.GetGlyph(placed.face, placed.index);
             if (!glyph || glyph->pixels.width <= 0 || glyph->pixels.height <= 0)
                 continue;
-            const float x0 = left + placed.x + static_cast<float>(glyph->bearingX);
-            const float y1 = baseline + placed.offsetY + static_cast<float>(glyph->bearingY);
-            const float x1 = x0 + glyph->pixels.width, y0 = y1 - glyph->pixels.height;
-            const int base = static_cast<int>(vertices.size());
-            vertices.insert(vertices.end(), {{x0 * s, y0 * s, 0},
-                                             {x0 * s, y1 * s, 0},
-                                             {x1 * s, y1 * s, 0},
-                                             {x1 * s, y0 * s, 0}});
-            const Vector2 uvMin = glyph->pixels.Min() / texSize;
-            const Vector2 uvMax = glyph->pixels.Max() / texSize;
-            uv.insert(uv.end(), {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}});
-            colors.insert(colors.end(), 4, settings.color);
-            triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            quads.push_back({*glyph, left + placed.x + static_cast<float>(glyph->bearingX),
+                             baseline + placed.offsetY + static_cast<float>(glyph->bearingY)});
         }
     }
+
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<int> triangles;
+    vertices.reserve(quads.size() * 4);
+    uv.reserve(quads.size() * 4);
+    triangles.reserve(quads.size() * 6);
+    const Vector2 sheetSize(static_cast<float>(atlas.Texture()->Width()),
+                            static_cast<float>(atlas.Texture()->Height()));
+    const float s = settings.scale;
+    for (const Quad& quad : quads) {
+        const Glyph& glyph = quad.glyph;
+        const float x0 = quad.x0, y1 = quad.y1;
+        const float x1 = x0 + glyph.pixels.width, y0 = y1 - glyph.pixels.height;
+        const int base = static_cast<int>(vertices.size());
+        vertices.insert(
+            vertices.end(),
+            {{x0 * s, y0 * s, 0}, {x0 * s, y1 * s, 0}, {x1 * s, y1 * s, 0}, {x1 * s, y0 * s, 0}});
+        const Vector2 uvMin = glyph.pixels.Min() / sheetSize;
+        const Vector2 uvMax = glyph.pixels.Max() / sheetSize;
+        uv.insert(uv.end(), {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}});
+        triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    colors.assign(vertices.size(), settings.color);
     mesh.Clear();
     mesh.SetVertices(vertices);
     mesh.SetUv(uv);
     mesh.SetColors(colors);
     mesh.SetTriangles(triangles);
-    return {atlas.Texture(), {textWidth, textHeight}, static_cast<int>(lines.size()), missing};
+    return {atlas.Texture(),
+            atlas.Generation(),
+            {textWidth, textHeight},
+            static_cast<int>(lines.size()),
+            missing};
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 // characters; aligned in a box centred on the origin. Units are pixels times `scale`. Draw the
 // mesh with the "Text" shader and the atlas texture as "_MainTex".
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace Engine {
 
 class Font;
 class Mesh;
-class Texture2D;
+class Texture;
 
 enum class TextAnchor {
     UpperLeft = 0,
@@ -42,8 +43,9 @@ struct TextSettings {
 };
 
 struct TextResult {
-    std::shared_ptr<Texture2D> atlas;
-    Vector2 size{0, 0};  // of the laid-out text, in pixels
+    std::shared_ptr<Texture> atlas;
+    std::uint32_t atlasGeneration = 0;  // the mesh's texture coordinates hold while it stays
+    Vector2 size{0, 0};                 // of the laid-out text, in pixels
     int lineCount = 0;
     int missingGlyphs = 0;  // characters no face could draw (shown as ".notdef")
 };

@@ -6,7 +6,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

@@ -17,7 +17,7 @@ namespace Engine {
 class Font;
 class FontAtlas;
 class Mesh;
-class Texture2D;
+class Texture;
 
 class Text : public Graphic {
 public:
@@ -93,7 +93,7 @@ private:
     int minFontSize_ = 10;
 
     std::unique_ptr<Mesh> layout_;
-    mutable std::shared_ptr<Texture2D> atlas_;
+    mutable std::shared_ptr<Texture> atlas_;
     mutable LayoutKey laidOut_;
     mutable bool hasLayout_ = false;
     /// Keeps the atlas of the last layout alive while its generation is looked at.

@@ -9,6 +9,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FontFace.h"
+#include "engine/render/GlyphSheet.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -72,10 +73,8 @@ TEST(FontTest, AtlasHoldsGlyphCoverage) {
     int covered = 0;
     for (int y = 0; y < glyph->pixels.height; ++y) {
         for (int x = 0; x < glyph->pixels.width; ++x)
-            covered += atlas.Texture()
-                           ->GetPixel32(static_cast<int>(glyph->pixels.x) + x,
-                                        static_cast<int>(glyph->pixels.y) + y)
-                           .a > 128;
+            covered += atlas.Texture()->Coverage(static_cast<int>(glyph->pixels.x) + x,
+                                                 static_cast<int>(glyph->pixels.y) + y) > 128;
     }
     EXPECT_GT(covered, 20);
     EXPECT_EQ(atlas.GetGlyph(U'W'), glyph);
