@@ -17,7 +17,9 @@
 namespace Engine {
 namespace {
 
-std::shared_ptr<Texture2D> LoadTexture(const ResourceFile& file) {
+/// Pictures asked for as sprites or plain textures are only sampled: their CPU pixels go once
+/// the GPU has them. Asked for as a Texture2D they stay readable.
+std::shared_ptr<Texture2D> LoadTexture(const ResourceFile& file, bool readable) {
     const std::optional<std::string> bytes = file.ReadAll();
     auto texture = std::make_shared<Texture2D>(1, 1);
     if (!bytes || !texture->LoadImage(
@@ -25,12 +27,16 @@ std::shared_ptr<Texture2D> LoadTexture(const ResourceFile& file) {
         Log::Warning(file.displayName + ": not a readable picture");
         return nullptr;
     }
-    texture->Apply();
+    texture->Apply(true, !readable);
     return texture;
 }
 
+std::shared_ptr<Texture2D> LoadReadableTexture(const ResourceFile& file) {
+    return LoadTexture(file, true);
+}
+
 std::shared_ptr<Sprite> LoadSprite(const ResourceFile& file) {
-    std::shared_ptr<Texture2D> texture = LoadTexture(file);
+    std::shared_ptr<Texture2D> texture = LoadTexture(file, false);
     if (!texture)
         return nullptr;
     const Rect whole{0, 0, static_cast<float>(texture->Width()),
@@ -49,10 +55,11 @@ void RegisterRenderContent() {
     registry.Register<SpriteRenderer>();
     registry.Register<SpriteMask>();
     registry.Register<ParticleSystem>();
-    Resources::RegisterLoader<Texture2D>({"png"}, &LoadTexture);
-    Resources::RegisterLoader<Texture>(
-        {"png"},
-        [](const ResourceFile& file) -> std::shared_ptr<Texture> { return LoadTexture(file); });
+    Resources::RegisterLoader<Texture2D>({"png"}, &LoadReadableTexture);
+    Resources::RegisterLoader<Texture>({"png"},
+                                       [](const ResourceFile& file) -> std::shared_ptr<Texture> {
+                                           return LoadTexture(file, false);
+                                       });
     Resources::RegisterLoader<Sprite>({"png"}, &LoadSprite);
     RenderResources::RegisterLoaders();
 }

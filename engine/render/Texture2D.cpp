@@ -38,6 +38,8 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     width_ = image->width;
     height_ = image->height;
     pixels_ = std::move(image->pixels);
+    released_ = releaseAfterUpload_ = false;
+    uploaded_ = false;
     Apply();
     return true;
 }
@@ -47,6 +49,8 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (released_)
+        return Color32(0, 0, 0, 0);
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     return pixels_[Index(x, y)];
@@ -69,7 +73,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
 }
 
 void Texture2D::SetPixel32(int x, int y, Color32 color) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (released_ || x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     pixels_[Index(x, y)] = color;
 }
@@ -109,11 +113,17 @@ void Texture2D::Resize(int width, int height) {
     pixels_.assign(static_cast<std::size_t>(width_) * height_, Color32(0, 0, 0, 0));
     uploaded_ = false;
     gpuDirty_ = true;
+    released_ = releaseAfterUpload_ = false;
 }
 
-void Texture2D::Apply(bool updateMipmaps) {
+void Texture2D::Apply(bool updateMipmaps, bool releasePixels) {
+    if (released_) {
+        Log::Warning("Texture2D: Apply after the pixels were released");
+        return;
+    }
     gpuDirty_ = true;
     hasMipmaps_ = mipChain_ && updateMipmaps;
+    releaseAfterUpload_ = releasePixels;
 }
 
 std::uint32_t Texture2D::Bind() {
@@ -133,6 +143,10 @@ std::uint32_t Texture2D::Bind() {
         uploaded_ = true;
         gpuDirty_ = false;
         samplerDirty_ = true;
+        if (releaseAfterUpload_) {
+            pixels_ = {};
+            released_ = true;
+        }
     }
     ApplySamplerState(hasMipmaps_);
     return TextureId();
@@ -148,11 +162,16 @@ void Texture2D::ReadPixels(const RenderTexture& source, const Rect& region, int 
 }
 
 void Texture2D::ReadScreenPixels(const Rect& region, int destX, int destY) {
-    ReadFramebuffer(Screen::ResolvedFramebuffer(), Screen::Width(), Screen::Height(), region, destX, destY);
+    ReadFramebuffer(Screen::ResolvedFramebuffer(), Screen::Width(), Screen::Height(), region, destX,
+                    destY);
 }
 
 void Texture2D::ReadFramebuffer(std::uint32_t framebuffer, int sourceWidth, int sourceHeight,
                                 const Rect& region, int destX, int destY) {
+    if (released_) {
+        Log::Warning("Texture2D: cannot read pixels into a texture whose pixels were released");
+        return;
+    }
     int x0 = static_cast<int>(std::floor(region.x));
     int y0 = static_cast<int>(std::floor(region.y));
     int x1 = static_cast<int>(std::floor(region.x + region.width));
@@ -179,6 +198,8 @@ void Texture2D::ReadFramebuffer(std::uint32_t framebuffer, int sourceWidth, int 
 }
 
 ImageData Texture2D::ToImage() const {
+    if (released_)
+        return ImageData{0, 0, {}};
     return ImageData{width_, height_, pixels_};
 }
 

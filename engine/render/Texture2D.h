@@ -1,5 +1,7 @@
 #pragma once
 // A texture with CPU pixels (RGBA8, bottom row first). Changes reach the GPU on Apply().
+// Textures that are only sampled may drop their CPU pixels once uploaded: reads then see
+// transparent black and writes are ignored, until Resize or LoadImage gives new pixels.
 
 #include <memory>
 #include <span>
@@ -41,8 +43,11 @@ public:
     void Fill(const Color& color);
     void Resize(int width, int height);
 
-    /// Uploads the CPU pixels to the GPU.
-    void Apply(bool updateMipmaps = true);
+    /// Uploads the CPU pixels to the GPU; with `releasePixels` the CPU copy goes once they
+    /// are there.
+    void Apply(bool updateMipmaps = true, bool releasePixels = false);
+    /// False once the CPU pixels were released.
+    bool IsReadable() const { return !released_; }
 
     /// Copies a region of a render target into the CPU pixels at (destX, destY); Apply() is
     /// still needed for the GPU copy. The region is clipped to both textures.
@@ -67,6 +72,8 @@ private:
     bool uploaded_ = false;
     bool gpuDirty_ = true;
     bool hasMipmaps_ = false;
+    bool releaseAfterUpload_ = false;
+    bool released_ = false;
 };
 
 }  // namespace Engine

@@ -1,16 +1,19 @@
 // Meshes and materials by resource path.
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlObject.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serialize/Resources.h"
 #include "tests/engine/render/RenderTestContext.h"
@@ -92,6 +95,62 @@ TEST_F(ResourceLoadersTest, MaterialNamesItsShaderValuesAndTextures) {
     EXPECT_EQ(material->GetTexture("_CakeTex"), Resources::Load<Texture>("Textures/cake"));
     EXPECT_EQ(material->GetTextureScale("_CakeTex"), Vector2(6, 1));
     EXPECT_EQ(material->GetTextureOffset("_CakeTex"), Vector2(0.5f, 0));
+}
+
+/// The texel at (0, 0) as the GPU holds it.
+Color32 GpuTexel(Texture& texture) {
+    const GLuint id = texture.Bind();
+    GlObject framebuffer = GlObject::Create(GlKind::Framebuffer);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+    Color32 texel(0, 0, 0, 0);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &texel);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return texel;
+}
+
+TEST_F(ResourceLoadersTest, PicturesOnlySampledDropTheirPixelsOnceUploaded) {
+    const Color32 colour(20, 200, 90, 255);
+    WritePicture("Textures/sampled.png", 3, 2, colour);
+    WritePicture("Textures/read.png", 3, 2, colour);
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture2D> texture;
+        bool readable;
+    };
+    const std::shared_ptr<Sprite> sprite = Resources::Load<Sprite>("Textures/sampled");
+    ASSERT_NE(sprite, nullptr);
+    const Case cases[] = {
+        {"sprite", std::dynamic_pointer_cast<Texture2D>(sprite->Texture()), false},
+        {"texture", std::dynamic_pointer_cast<Texture2D>(Resources::Load<Texture>("Textures/read")),
+         false},
+        {"texture2d", Resources::Load<Texture2D>("Textures/read"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.texture, nullptr);
+        EXPECT_EQ(GpuTexel(*c.texture), colour);
+        EXPECT_EQ(c.texture->IsReadable(), c.readable);
+        EXPECT_EQ(c.texture->Width(), 3);
+        const Color32 seen = c.readable ? colour : Color32(0, 0, 0, 0);
+        EXPECT_EQ(c.texture->GetPixel32(1, 1), seen);
+        if (c.readable)
+            continue;
+        // Reads and writes of what is gone are harmless.
+        c.texture->SetPixel32(0, 0, Color32(1, 2, 3, 4));
+        c.texture->ReadScreenPixels(Rect{0, 0, 3, 2});
+        c.texture->Apply();
+        EXPECT_EQ(c.texture->GetPixel32(0, 0), Color32(0, 0, 0, 0));
+        EXPECT_FALSE(c.texture->SavePng((folder / "out.png").string()));
+        EXPECT_EQ(GpuTexel(*c.texture), colour);
+        // New pixels make it readable again.
+        c.texture->Resize(2, 2);
+        c.texture->Fill(Color::White());
+        EXPECT_TRUE(c.texture->IsReadable());
+        EXPECT_EQ(c.texture->GetPixel32(1, 1), Color32(255, 255, 255, 255));
+    }
 }
 
 }  // namespace
