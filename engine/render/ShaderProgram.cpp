@@ -4,6 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/ProgramCache.h"
 #include "engine/render/ShaderProperties.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
@@ -43,11 +44,14 @@ precision highp sampler2D;
 layout(location = 0) out vec4 o_Color;
 )";
 
-GlObject Compile(GLenum stage, const std::string& source, std::string& log) {
+/// The text the driver compiles: our preamble and uniforms, then the shader's own source.
+std::string FullSource(GLenum stage, const std::string& source) {
+    return std::string(stage == GL_VERTEX_SHADER ? kVertexPreamble : kFragmentPreamble) +
+           kCommonUniforms + "#line 1\n" + source;
+}
+
+GlObject Compile(GLenum stage, const std::string& full, std::string& log) {
     GlObject shader(GlKind::Shader, glCreateShader(stage));
-    const std::string full =
-        std::string(stage == GL_VERTEX_SHADER ? kVertexPreamble : kFragmentPreamble) +
-        kCommonUniforms + "#line 1\n" + source;
     const char* text = full.c_str();
     glShaderSource(shader.Id(), 1, &text, nullptr);
     glCompileShader(shader.Id());
@@ -91,15 +95,27 @@ const T* FindIn(const PropertySources& s, Lookup lookup) {
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& vertex,
                                                     const std::string& fragment, std::string& log) {
-    GlObject vs = Compile(GL_VERTEX_SHADER, vertex, log);
-    GlObject fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+    const std::string fullVertex = FullSource(GL_VERTEX_SHADER, vertex);
+    const std::string fullFragment = FullSource(GL_FRAGMENT_SHADER, fragment);
+    std::unique_ptr<ShaderProgram> program(new ShaderProgram());
+    ProgramCache* cache = ProgramCache::Current();
+    if (cache) {
+        program->program_ = cache->Load(fullVertex, fullFragment);
+        if (program->program_) {
+            program->ReadUniforms();
+            return program;
+        }
+    }
+    GlObject vs = Compile(GL_VERTEX_SHADER, fullVertex, log);
+    GlObject fs = Compile(GL_FRAGMENT_SHADER, fullFragment, log);
     if (!vs || !fs)
         return nullptr;
-    std::unique_ptr<ShaderProgram> program(new ShaderProgram());
     program->program_ = GlObject::Create(GlKind::Program);
     const GLuint id = program->program_.Id();
     glAttachShader(id, vs.Id());
     glAttachShader(id, fs.Id());
+    if (cache)
+        glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(id);
     GLint ok = GL_FALSE;
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
@@ -109,6 +125,8 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& vertex,
         log += "link: " + std::string(buffer);
         return nullptr;
     }
+    if (cache)
+        cache->Store(fullVertex, fullFragment, id);
     program->ReadUniforms();
     return program;
 }
