@@ -1,7 +1,9 @@
 #include "app/Application.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/animation/AnimationComponents.h"
@@ -28,6 +30,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WebClient.h"
 #include "engine/render/Pillarbox.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -69,6 +72,54 @@ constexpr const char* ORGANIC_INSTALL = R"({"network":"Organic"})";
 constexpr int SCREEN_SAMPLES = 4;
 
 constexpr const char* ASSETS_MARKER = "Scenes/GameManager.json";
+
+/// Wall-clock seconds, to line up with a timestamp taken before the process started.
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+/// With FROSTING_STARTUP_TRACE set, the moments of the start go to the log: main, the first
+/// frame, the first frame drawn with the home screen up.
+class StartupTrace {
+public:
+    StartupTrace() : enabled_(std::getenv("FROSTING_STARTUP_TRACE") != nullptr) { Mark("main"); }
+    void AfterFrame() {
+        if (!enabled_ || homeSeen_)
+            return;
+        ++frames_;
+        if (!firstFrameSeen_) {
+            firstFrameSeen_ = true;
+            Mark("first frame");
+        }
+        const Tavi::SceneManager* manager = Tavi::SceneManager::Instance();
+        const Tavi::SceneBase* home =
+            manager ? manager->GetLoadedScene(Tavi::SceneID::Home) : nullptr;
+        if (home && home->GetSceneObject().ActiveInHierarchy()) {
+            homeSeen_ = true;
+            Mark(("first home frame, frame " + std::to_string(frames_) + ",").c_str());
+        }
+    }
+
+private:
+    void Mark(const char* moment) const {
+        if (!enabled_)
+            return;
+        char line[96];
+        std::snprintf(line, sizeof line, "startup: %s at %.6f", moment, WallSeconds());
+        Log::Info(line);
+    }
+
+    bool enabled_;
+    bool firstFrameSeen_ = false;
+    bool homeSeen_ = false;
+    int frames_ = 0;
+};
+
+StartupTrace& Trace() {
+    static StartupTrace trace;
+    return trace;
+}
 
 std::string RemoteConfigSource(const AppOptions& options) {
     if (!options.remoteConfig.empty())
@@ -261,6 +312,7 @@ bool Application::RunFrames(World& world) {
     FramePacer pacer(options_.headless ? 0 : std::max(world.Clock().targetFrameRate, 0));
     double delta = options_.fixedDt > 0 ? options_.fixedDt : 1.0 / 60.0;
     bool ok = true;
+    StartupTrace& trace = Trace();
     for (std::uint64_t frame = 0; options_.frames == 0 || frame < options_.frames; ++frame) {
         if (!context_->PumpEvents())
             break;
@@ -272,6 +324,7 @@ bool Application::RunFrames(World& world) {
         if (!SaveSeriesShot(frame))
             ok = false;
         context_->Present();
+        trace.AfterFrame();
         const double measured = pacer.EndFrame(!context_->HasVsync());
         if (options_.fixedDt <= 0 && measured > 0)
             delta = measured;
@@ -292,12 +345,15 @@ bool Application::WriteSound(World& world) const {
 }
 
 int Application::Run() {
+    Trace();
     if (!options_.dataDir.empty())
         DataFolder::SetPath(options_.dataDir);
     if (!options_.picturesDir.empty())
         PicturesFolder::SetPath(options_.picturesDir);
     if (!UseAssetsFolder() || !OpenContext())
         return 1;
+    // Later starts link the shaders from the binaries this driver made last time.
+    ProgramCache::SetCurrent(std::make_unique<ProgramCache>(DataFolder::Path() / "ShaderCache"));
     UpdateScreen();
     Random::InitState(options_.seed);
     DeviceIdentifier::SetRunSeed(options_.Deterministic() ? std::optional(options_.seed)
