@@ -27,7 +27,11 @@ void SharedLibrary::Closer::operator()(void* handle) const {
 }
 
 SharedLibrary SharedLibrary::OpenByName(std::string_view name, std::string& error) {
-    const std::string fileName = "lib" + std::string(name) + ".so";
+    return OpenFile("lib" + std::string(name) + ".so", error);
+}
+
+SharedLibrary SharedLibrary::OpenFile(std::string_view name, std::string& error) {
+    const std::string fileName(name);
     SharedLibrary library;
     error.clear();
     for (const std::string& candidate : Candidates(fileName)) {

@@ -15,6 +15,8 @@ public:
     /// installed game's), then through the system's own search (the run path of tests, the
     /// app's native library folder on a phone). `error` says why none opened.
     static SharedLibrary OpenByName(std::string_view name, std::string& error);
+    /// The same search for an exact file name ("libfoo.so.3").
+    static SharedLibrary OpenFile(std::string_view fileName, std::string& error);
 
     bool IsOpen() const { return handle_ != nullptr; }
     const std::string& Path() const { return path_; }

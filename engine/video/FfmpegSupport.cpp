@@ -10,51 +10,57 @@ extern "C" {
 
 #include <mutex>
 
+#include "engine/video/FfmpegLibrary.h"
+
 namespace Engine::Ffmpeg {
 
-void QuietLogsOnce() {
+bool Ready(std::string& error) {
+    const Functions* api = Load(error);
+    if (!api)
+        return false;
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::call_once(once, [api] { api->av_log_set_level(AV_LOG_ERROR); });
+    return true;
 }
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Api().av_strerror(code, text, sizeof text);
     return text;
 }
 
 void CloseInput(AVFormatContext* context) {
-    avformat_close_input(&context);
+    Api().avformat_close_input(&context);
 }
 
 void CloseOutput(AVFormatContext* context) {
     if (context->pb && !(context->oformat->flags & AVFMT_NOFILE))
-        avio_closep(&context->pb);
-    avformat_free_context(context);
+        Api().avio_closep(&context->pb);
+    Api().avformat_free_context(context);
 }
 
 void FreeCodec(AVCodecContext* context) {
-    avcodec_free_context(&context);
+    Api().avcodec_free_context(&context);
 }
 
 void FreeFrame(AVFrame* frame) {
-    av_frame_free(&frame);
+    Api().av_frame_free(&frame);
 }
 
 void FreePacket(AVPacket* packet) {
-    av_packet_free(&packet);
+    Api().av_packet_free(&packet);
 }
 
 void FreeScaler(SwsContext* scaler) {
-    sws_freeContext(scaler);
+    Api().sws_freeContext(scaler);
 }
 
 Frame MakeFrame() {
-    return Frame(av_frame_alloc());
+    return Frame(Api().av_frame_alloc());
 }
 
 Packet MakePacket() {
-    return Packet(av_packet_alloc());
+    return Packet(Api().av_packet_alloc());
 }
 
 }  // namespace Engine::Ffmpeg

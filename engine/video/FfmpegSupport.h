@@ -14,8 +14,9 @@ struct SwsContext;
 
 namespace Engine::Ffmpeg {
 
-/// FFmpeg prints only errors; our own warnings say what failed.
-void QuietLogsOnce();
+/// Opens FFmpeg on first use and keeps it to printing errors (our own warnings say what
+/// failed); false with the reason in `error` when it cannot be opened.
+bool Ready(std::string& error);
 std::string ErrorText(int code);
 
 // How each FFmpeg object is given back (the containers close their files too).

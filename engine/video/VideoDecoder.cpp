@@ -11,9 +11,11 @@ extern "C" {
 #include <cstring>
 
 #include "engine/platform/Files.h"
+#include "engine/video/FfmpegLibrary.h"
 #include "engine/video/FfmpegSupport.h"
 
 namespace Engine {
+using Ffmpeg::Api;
 
 namespace {
 
@@ -57,35 +59,36 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
         error = check.error;
         return nullptr;
     }
-    Ffmpeg::QuietLogsOnce();
+    if (!Ffmpeg::Ready(error))
+        return nullptr;
     auto s = std::make_unique<State>();
-    AVFormatContext* raw = avformat_alloc_context();
-    raw->protocol_whitelist = av_strdup("file");
-    raw->format_whitelist = av_strdup(ALLOWED_FORMATS);
-    int rc = avformat_open_input(&raw, file.c_str(), nullptr, nullptr);
+    AVFormatContext* raw = Api().avformat_alloc_context();
+    raw->protocol_whitelist = Api().av_strdup("file");
+    raw->format_whitelist = Api().av_strdup(ALLOWED_FORMATS);
+    int rc = Api().avformat_open_input(&raw, file.c_str(), nullptr, nullptr);
     if (rc < 0) {  // avformat_open_input frees the context on failure
         error = "cannot open: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
     s->format.reset(raw);
-    if ((rc = avformat_find_stream_info(raw, nullptr)) < 0) {
+    if ((rc = Api().avformat_find_stream_info(raw, nullptr)) < 0) {
         error = "cannot read stream information: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
     const AVCodec* decoder = nullptr;
-    s->stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    s->stream = Api().av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (s->stream < 0 || !decoder) {
         error = "no playable video stream";
         return nullptr;
     }
     AVStream* stream = raw->streams[s->stream];
-    s->codec.reset(avcodec_alloc_context3(decoder));
-    if (!s->codec || avcodec_parameters_to_context(s->codec.get(), stream->codecpar) < 0) {
+    s->codec.reset(Api().avcodec_alloc_context3(decoder));
+    if (!s->codec || Api().avcodec_parameters_to_context(s->codec.get(), stream->codecpar) < 0) {
         error = "cannot set up the decoder";
         return nullptr;
     }
     s->codec->thread_count = 1;
-    if ((rc = avcodec_open2(s->codec.get(), decoder, nullptr)) < 0) {
+    if ((rc = Api().avcodec_open2(s->codec.get(), decoder, nullptr)) < 0) {
         error = "cannot open the decoder: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
@@ -96,7 +99,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
                 std::to_string(s->height);
         return nullptr;
     }
-    const AVRational rate = av_guess_frame_rate(raw, stream, nullptr);
+    const AVRational rate = Api().av_guess_frame_rate(raw, stream, nullptr);
     if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 240.0)
         s->frameRate = av_q2d(rate);
     s->timeBase = stream->time_base;
@@ -119,27 +122,27 @@ double VideoDecoder::FrameRate() const {
 
 bool VideoDecoder::State::ReceivePicture() {
     for (int packets = 0; packets < MAX_PACKETS_PER_FRAME; ++packets) {
-        const int rc = avcodec_receive_frame(codec.get(), picture.get());
+        const int rc = Api().avcodec_receive_frame(codec.get(), picture.get());
         if (rc == 0)
             return true;
         if (rc != AVERROR(EAGAIN))
             return false;  // end of stream, or a decoder error
         if (flushing)
             return false;
-        const int read = av_read_frame(format.get(), packet.get());
+        const int read = Api().av_read_frame(format.get(), packet.get());
         if (read < 0) {
             flushing = true;
-            avcodec_send_packet(codec.get(), nullptr);  // drain the frames still inside
+            Api().avcodec_send_packet(codec.get(), nullptr);  // drain the frames still inside
             continue;
         }
         if (packet->stream_index == stream) {
-            const int sent = avcodec_send_packet(codec.get(), packet.get());
+            const int sent = Api().avcodec_send_packet(codec.get(), packet.get());
             if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
-                av_packet_unref(packet.get());
+                Api().av_packet_unref(packet.get());
                 return false;
             }
         }
-        av_packet_unref(packet.get());
+        Api().av_packet_unref(packet.get());
     }
     return false;
 }
@@ -149,9 +152,9 @@ bool VideoDecoder::State::ConvertPicture(VideoFrame& out) {
     if (picture->width <= 0 || picture->height <= 0 || format == AV_PIX_FMT_NONE)
         return false;
     // Every picture is scaled to the size the stream started with.
-    scaler.reset(sws_getCachedContext(scaler.release(), picture->width, picture->height, format,
-                                      width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
-                                      nullptr, nullptr));
+    scaler.reset(Api().sws_getCachedContext(scaler.release(), picture->width, picture->height,
+                                            format, width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                            nullptr, nullptr, nullptr));
     if (!scaler)
         return false;
     // The scaler's vector code may write past the end of a row, so it fills a padded frame
@@ -160,11 +163,11 @@ bool VideoDecoder::State::ConvertPicture(VideoFrame& out) {
         rgba->format = AV_PIX_FMT_RGBA;
         rgba->width = width;
         rgba->height = height;
-        if (av_frame_get_buffer(rgba.get(), 0) < 0)
+        if (Api().av_frame_get_buffer(rgba.get(), 0) < 0)
             return false;
     }
-    sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height, rgba->data,
-              rgba->linesize);
+    Api().sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height, rgba->data,
+                    rgba->linesize);
     out.Resize(width, height);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4u;
     auto* bytes = reinterpret_cast<std::uint8_t*>(out.pixels.data());
@@ -187,17 +190,17 @@ bool VideoDecoder::NextFrame(VideoFrame& frame) {
     if (s.ended)
         return false;
     const bool ok = s.ReceivePicture() && s.ConvertPicture(frame);
-    av_frame_unref(s.picture.get());
+    Api().av_frame_unref(s.picture.get());
     s.ended = !ok;
     return ok;
 }
 
 bool VideoDecoder::Rewind() {
     State& s = *state_;
-    if (av_seek_frame(s.format.get(), s.stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-        avformat_seek_file(s.format.get(), -1, INT64_MIN, 0, 0, 0) < 0)
+    if (Api().av_seek_frame(s.format.get(), s.stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+        Api().avformat_seek_file(s.format.get(), -1, INT64_MIN, 0, 0, 0) < 0)
         return false;
-    avcodec_flush_buffers(s.codec.get());
+    Api().avcodec_flush_buffers(s.codec.get());
     s.flushing = false;
     s.ended = false;
     s.framesOut = 0;

@@ -10,9 +10,11 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
+#include "engine/video/FfmpegLibrary.h"
 #include "engine/video/FfmpegSupport.h"
 
 namespace Engine {
+using Ffmpeg::Api;
 
 namespace {
 
@@ -43,7 +45,8 @@ VideoWriter::~VideoWriter() {
 std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& file,
                                                  const VideoWriterSettings& settings,
                                                  std::string& error) {
-    Ffmpeg::QuietLogsOnce();
+    if (!Ffmpeg::Ready(error))
+        return nullptr;
     const int width = settings.width & ~1;
     const int height = settings.height & ~1;
     if (width <= 0 || height <= 0 || settings.framesPerSecond <= 0) {
@@ -52,20 +55,21 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& fi
     }
     auto s = std::make_unique<State>();
     AVFormatContext* raw = nullptr;
-    int rc = avformat_alloc_output_context2(&raw, nullptr, nullptr, file.c_str());
+    int rc = Api().avformat_alloc_output_context2(&raw, nullptr, nullptr, file.c_str());
     if (rc < 0 || !raw) {
         error = "unknown container for " + file.string();
         return nullptr;
     }
     s->output.reset(raw);
     const bool mjpeg = settings.codec == VideoCodec::Mjpeg;
-    const AVCodec* encoder = avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
+    const AVCodec* encoder =
+        Api().avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
     if (!encoder) {
         error = "no encoder";
         return nullptr;
     }
-    s->stream = avformat_new_stream(raw, nullptr);
-    s->codec.reset(avcodec_alloc_context3(encoder));
+    s->stream = Api().avformat_new_stream(raw, nullptr);
+    s->codec.reset(Api().avcodec_alloc_context3(encoder));
     if (!s->stream || !s->codec || !s->picture || !s->packet) {
         error = "out of memory";
         return nullptr;
@@ -82,19 +86,19 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& fi
     c->global_quality = FF_QP2LAMBDA * std::clamp(settings.quality, 1, 31);
     if (raw->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((rc = avcodec_open2(c, encoder, nullptr)) < 0) {
+    if ((rc = Api().avcodec_open2(c, encoder, nullptr)) < 0) {
         error = "cannot open the encoder: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
-    avcodec_parameters_from_context(s->stream->codecpar, c);
+    Api().avcodec_parameters_from_context(s->stream->codecpar, c);
     s->stream->time_base = c->time_base;
     s->stream->avg_frame_rate = c->framerate;
     if (!(raw->oformat->flags & AVFMT_NOFILE) &&
-        (rc = avio_open(&raw->pb, file.c_str(), AVIO_FLAG_WRITE)) < 0) {
+        (rc = Api().avio_open(&raw->pb, file.c_str(), AVIO_FLAG_WRITE)) < 0) {
         error = "cannot create " + file.string() + ": " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
-    if ((rc = avformat_write_header(raw, nullptr)) < 0) {
+    if ((rc = Api().avformat_write_header(raw, nullptr)) < 0) {
         error = "cannot write the header: " + Ffmpeg::ErrorText(rc);
         return nullptr;
     }
@@ -102,7 +106,7 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& fi
     p->format = c->pix_fmt;
     p->width = width;
     p->height = height;
-    if (av_frame_get_buffer(p, 0) < 0) {
+    if (Api().av_frame_get_buffer(p, 0) < 0) {
         error = "out of memory";
         return nullptr;
     }
@@ -110,18 +114,18 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& fi
 }
 
 bool VideoWriter::State::Send(const AVFrame* frame) {
-    if (avcodec_send_frame(codec.get(), frame) < 0)
+    if (Api().avcodec_send_frame(codec.get(), frame) < 0)
         return false;
     for (;;) {
-        const int rc = avcodec_receive_packet(codec.get(), packet.get());
+        const int rc = Api().avcodec_receive_packet(codec.get(), packet.get());
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return true;
         if (rc < 0)
             return false;
-        av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+        Api().av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
-        const int written = av_interleaved_write_frame(output.get(), packet.get());
-        av_packet_unref(packet.get());
+        const int written = Api().av_interleaved_write_frame(output.get(), packet.get());
+        Api().av_packet_unref(packet.get());
         if (written < 0)
             return false;
     }
@@ -133,10 +137,10 @@ bool VideoWriter::WriteFrame(const VideoFrame& frame) {
         frame.pixels.size() < static_cast<std::size_t>(frame.width) * frame.height)
         return false;
     AVCodecContext* c = s.codec.get();
-    s.scaler.reset(sws_getCachedContext(s.scaler.release(), frame.width, frame.height,
-                                        AV_PIX_FMT_RGBA, c->width, c->height, c->pix_fmt,
-                                        SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!s.scaler || av_frame_make_writable(s.picture.get()) < 0)
+    s.scaler.reset(Api().sws_getCachedContext(s.scaler.release(), frame.width, frame.height,
+                                              AV_PIX_FMT_RGBA, c->width, c->height, c->pix_fmt,
+                                              SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!s.scaler || Api().av_frame_make_writable(s.picture.get()) < 0)
         return false;
     // Frames are stored bottom row first; the scaler reads them top down from a padded copy
     // (its vector code may read past the end of a row).
@@ -148,8 +152,8 @@ bool VideoWriter::WriteFrame(const VideoFrame& frame) {
                     bytes + static_cast<std::size_t>(frame.height - 1 - y) * rowBytes, rowBytes);
     const std::uint8_t* planes[4] = {s.staging.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {static_cast<int>(rowBytes), 0, 0, 0};
-    sws_scale(s.scaler.get(), planes, strides, 0, frame.height, s.picture->data,
-              s.picture->linesize);
+    Api().sws_scale(s.scaler.get(), planes, strides, 0, frame.height, s.picture->data,
+                    s.picture->linesize);
     s.picture->pts = s.frames;
     if (!s.Send(s.picture.get()))
         return false;
@@ -163,7 +167,7 @@ bool VideoWriter::Finish() {
         return true;
     s.finished = true;
     const bool flushed = s.Send(nullptr);
-    return av_write_trailer(s.output.get()) >= 0 && flushed;
+    return Api().av_write_trailer(s.output.get()) >= 0 && flushed;
 }
 
 int VideoWriter::FramesWritten() const {
