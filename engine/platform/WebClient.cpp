@@ -1,7 +1,5 @@
 #include "engine/platform/WebClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/platform/CurlLibrary.h"
 #include "engine/platform/MainThreadDispatcher.h"
 
 namespace Engine {
@@ -22,10 +21,7 @@ struct WebClientSlot {
     std::unique_ptr<WebClient> client;
 };
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using Curl::Api;
 
 bool HasWebScheme(std::string_view url) {
     const auto colon = url.find("://");
@@ -128,20 +124,19 @@ class WebClient::Worker {
 public:
     explicit Worker(std::shared_ptr<MainThreadDispatcher> dispatcher)
         : dispatcher_(std::move(dispatcher)) {
-        InitCurlOnce();
-        multi_ = curl_multi_init();
+        multi_ = Api().curl_multi_init();
         thread_ = std::thread([this] { Run(); });
     }
 
     ~Worker() {
         stop_.store(true);
-        curl_multi_wakeup(multi_);
+        Api().curl_multi_wakeup(multi_);
         thread_.join();
         for (Transfer& t : active_) {
-            curl_multi_remove_handle(multi_, t.easy);
-            curl_easy_cleanup(t.easy);
+            Api().curl_multi_remove_handle(multi_, t.easy);
+            Api().curl_easy_cleanup(t.easy);
         }
-        curl_multi_cleanup(multi_);
+        Api().curl_multi_cleanup(multi_);
     }
 
     void Add(std::shared_ptr<WebRequest> request, Completion onComplete,
@@ -152,7 +147,7 @@ public:
             incoming_.push_back(
                 {std::move(request), std::move(onComplete), options, dispatcher_->BeginJob()});
         }
-        curl_multi_wakeup(multi_);
+        Api().curl_multi_wakeup(multi_);
     }
 
     std::size_t InFlight() const { return inFlight_.load(); }
@@ -194,9 +189,9 @@ private:
         while (!stop_.load()) {
             StartIncoming();
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            Api().curl_multi_perform(multi_, &running);
             CollectFinished();
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            Api().curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
     }
 
@@ -212,49 +207,50 @@ private:
             t.onComplete = std::move(p.onComplete);
             t.job = std::move(p.job);
             t.maxBodyBytes = p.options.maxBodyBytes;
-            t.easy = curl_easy_init();
+            t.easy = Api().curl_easy_init();
             Configure(t, p.options);
-            curl_multi_add_handle(multi_, t.easy);
+            Api().curl_multi_add_handle(multi_, t.easy);
         }
     }
 
     void Configure(Transfer& t, const WebRequestOptions& options) {
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, t.request->Url().c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        Api().curl_easy_setopt(e, CURLOPT_URL, t.request->Url().c_str());
+        Api().curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        Api().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        Api().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         // A request begun on https stays on https: no redirect may drop the encryption.
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
-                         IsHttps(t.request->Url()) ? "https" : "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        Api().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
+                               IsHttps(t.request->Url()) ? "https" : "http,https");
+        Api().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        Api().curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+        Api().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        Api().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.trustedCertificates.empty()) {
             curl_blob certificates{const_cast<char*>(options.trustedCertificates.data()),
                                    options.trustedCertificates.size(), CURL_BLOB_COPY};
-            curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &certificates);
+            Api().curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &certificates);
         }
         // The loopback never goes through a proxy, whatever the environment says.
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(options.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Frosting");
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Worker::OnProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        Api().curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        Api().curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds));
+        Api().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                               Milliseconds(options.connectTimeoutSeconds));
+        Api().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                               static_cast<curl_off_t>(options.maxBodyBytes));
+        Api().curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        Api().curl_easy_setopt(e, CURLOPT_USERAGENT, "Frosting");
+        Api().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        Api().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
+        Api().curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        Api().curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        Api().curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Worker::OnProgress);
+        Api().curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
     }
 
     void CollectFinished() {
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* msg = Api().curl_multi_info_read(multi_, &left)) {
             if (msg->msg != CURLMSG_DONE)
                 continue;
             const CURLcode code = msg->data.result;
@@ -263,15 +259,15 @@ private:
             if (it == active_.end())
                 continue;
             Finish(*it, code);
-            curl_multi_remove_handle(multi_, it->easy);
-            curl_easy_cleanup(it->easy);
+            Api().curl_multi_remove_handle(multi_, it->easy);
+            Api().curl_easy_cleanup(it->easy);
             active_.erase(it);
         }
     }
 
     void Finish(Transfer& t, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        Api().curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         WebError error = ErrorOf(code, t.tooLarge);
         WebResult result = WebResult::Success;
         std::string text;
@@ -330,9 +326,15 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, Completion onComplet
         refused = WebError::NetworkOff;
     else if (!HasWebScheme(request->Url()) || HasControlCharacters(request->Url()))
         refused = WebError::InvalidUrl;
+    std::string why;
+    if (refused == WebError::None && !Curl::Load(why)) {
+        refused = WebError::Other;
+        why = ": " + why;
+    }
     if (refused != WebError::None) {
-        dispatcher_->Post([request, onComplete = std::move(onComplete), refused] {
-            request->Complete(WebResult::NetworkError, refused, 0, {}, DescribeError(refused));
+        dispatcher_->Post([request, onComplete = std::move(onComplete), refused, why] {
+            request->Complete(WebResult::NetworkError, refused, 0, {},
+                              DescribeError(refused) + why);
             if (onComplete)
                 onComplete(*request);
         });

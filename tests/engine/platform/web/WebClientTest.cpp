@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +36,32 @@ protected:
     Engine::World world;
     Engine::WebClient& client = Engine::WebClient::Of(world);
 };
+
+/// Whether a library whose file name starts with `prefix` is mapped into this process.
+bool Mapped(const std::string& prefix) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.rfind('/');
+        if (slash != std::string::npos && line.compare(slash + 1, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
+}
+
+// First in this binary, and ctest runs every test in a process of its own.
+TEST_F(WebClientTest, CurlIsOpenedByTheFirstRequestThatGoesOut) {
+    EXPECT_FALSE(Mapped("libcurl"));
+    auto refused = client.Get("ftp://127.0.0.1/file", nullptr);
+    ASSERT_TRUE(TickUntilDone(*refused));
+    EXPECT_EQ(refused->Error(), WebError::InvalidUrl);
+    EXPECT_FALSE(Mapped("libcurl"));  // refused requests need no library
+
+    TestHttpServer server;
+    auto request = client.Get(server.Url("/hello"), nullptr);
+    ASSERT_TRUE(TickUntilDone(*request));
+    EXPECT_EQ(request->Text(), "hello frosting");
+    EXPECT_TRUE(Mapped("libcurl"));
+}
 
 TEST_F(WebClientTest, TextBodyCompletesOnTheMainThreadDuringAFrame) {
     TestHttpServer server;
