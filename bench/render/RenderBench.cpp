@@ -1,15 +1,18 @@
 // Headless frame time of a scene of 200 lit meshes, 50 sprites and a full screen of UI at
 // phone resolutions.
 
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessContext.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlyphSheet.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -120,6 +123,45 @@ void BM_HeadlessFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeadlessFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+/// Glyphs arriving one per frame, as new text appears: each frame binds the sheet, which
+/// sends what changed (Bind) or the whole sheet (Bind_Literal). Waits for the GPU each time.
+template <std::uint32_t (GlyphSheet::*BindSheet)()>
+void GlyphArrivals(benchmark::State& state) {
+    auto context = HeadlessContext::Create(16, 16);
+    if (!context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    const int size = static_cast<int>(state.range(0));
+    std::vector<std::uint8_t> bitmap(24 * 30, 200);
+    std::uint64_t texels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GlyphSheet sheet(size, size);
+        sheet.Bind();
+        texels -= sheet.UploadedTexels();
+        state.ResumeTiming();
+        for (int i = 0; i < 64; ++i) {
+            sheet.Add(24, 30, bitmap);
+            (sheet.*BindSheet)();
+        }
+        std::uint8_t pixel[4] = {};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        texels += sheet.UploadedTexels();
+    }
+    state.counters["texelsPerGlyph"] =
+        benchmark::Counter(static_cast<double>(texels) / 64.0, benchmark::Counter::kAvgIterations);
+}
+
+void BM_GlyphArrivals(benchmark::State& state) {
+    GlyphArrivals<&GlyphSheet::Bind>(state);
+}
+void BM_GlyphArrivals_Literal(benchmark::State& state) {
+    GlyphArrivals<&GlyphSheet::Bind_Literal>(state);
+}
+BENCHMARK(BM_GlyphArrivals)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlyphArrivals_Literal)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -169,4 +169,17 @@ std::uint32_t GlyphSheet::Bind() {
     return TextureId();
 }
 
+std::uint32_t GlyphSheet::Bind_Literal() {
+    EnsureTexture();
+    glBindTexture(GL_TEXTURE_2D, TextureId());
+    if (!allocated_) {
+        Upload();
+    } else if (!pending_.empty()) {
+        pending_.assign(1, Area{0, 0, width_, height_});
+        Upload();
+    }
+    ApplySamplerState(false);
+    return TextureId();
+}
+
 }  // namespace Engine

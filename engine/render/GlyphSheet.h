@@ -43,6 +43,9 @@ public:
     std::uint64_t UploadedTexels() const { return uploadedTexels_; }
 
     std::uint32_t Bind() override;
+    /// The plain form of Bind: the whole sheet goes up whenever anything changed. Kept to
+    /// measure Bind against and to check it by.
+    std::uint32_t Bind_Literal();
 
 private:
     struct Shelf {

@@ -104,6 +104,24 @@ TEST_F(GlyphSheetTest, OnlyNewGlyphsAreUploadedAndTheGpuMatchesTheSheet) {
     EXPECT_EQ(GpuTexels(sheet), CpuTexels(sheet));
 }
 
+TEST_F(GlyphSheetTest, UploadingOnlyNewGlyphsLeavesTheSameTextureAsUploadingItAll) {
+    GlyphSheet fast(64, 256), plain(64, 256);
+    for (int i = 0; i < 400; ++i) {  // grows twice on the way
+        const int width = 2 + (i * 3) % 11, height = 2 + (i * 7) % 13;
+        const auto bitmap = Pattern(width, height, i);
+        const auto a = fast.Add(width, height, bitmap);
+        const auto b = plain.Add(width, height, bitmap);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->x, b->x);
+        ASSERT_EQ(a->y, b->y);
+        fast.Bind();
+        plain.Bind_Literal();
+    }
+    EXPECT_EQ(fast.Width(), 256);
+    EXPECT_EQ(GpuTexels(fast), GpuTexels(plain));
+    EXPECT_LT(fast.UploadedTexels() * 4, plain.UploadedTexels());
+}
+
 TEST_F(GlyphSheetTest, GrowingKeepsEveryGlyphInPlaceOnCpuAndGpu) {
     GlyphSheet sheet(32, 256);
     std::vector<Placed> placed;
