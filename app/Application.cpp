@@ -26,6 +26,7 @@
 #include "engine/platform/HeadlessContext.h"
 #include "engine/platform/InstalledApps.h"
 #include "engine/platform/PicturesFolder.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/SdlWindowContext.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WebClient.h"
@@ -346,6 +347,7 @@ bool Application::WriteSound(World& world) const {
 
 int Application::Run() {
     Trace();
+    ProcessMemory::KeepLargeBlocksApart();
     if (!options_.dataDir.empty())
         DataFolder::SetPath(options_.dataDir);
     if (!options_.picturesDir.empty())

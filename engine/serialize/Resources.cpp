@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/serialize/Template.h"
 #include "engine/serialize/TextAsset.h"
 
@@ -265,6 +266,7 @@ void Resources::UnloadUnusedAssets() {
             }
         }
     }
+    ProcessMemory::ReturnFreePages();
 }
 
 void Resources::ClearCache() {
