@@ -1,8 +1,9 @@
 #include "engine/video/FfmpegLibrary.h"
 
-#include <mutex>
+#include <future>
 
 #include "engine/platform/SharedLibrary.h"
+#include "engine/video/FfmpegSupport.h"
 
 namespace Engine::Ffmpeg {
 namespace {
@@ -114,6 +115,12 @@ const Functions* Load(std::string& error) {
         return nullptr;
     }
     return &loaded.functions;
+}
+
+void LoadSoon() {
+    // Waited for at exit, if it is still running then.
+    static const std::future<void> opening =
+        std::async(std::launch::async, [] { static_cast<void>(Open()); });
 }
 
 const Functions& Api() {

@@ -17,6 +17,9 @@ namespace Engine::Ffmpeg {
 /// Opens FFmpeg on first use and keeps it to printing errors (our own warnings say what
 /// failed); false with the reason in `error` when it cannot be opened.
 bool Ready(std::string& error);
+/// Starts opening FFmpeg on a thread of its own, so that a clip about to be asked for does
+/// not wait for it.
+void LoadSoon();
 std::string ErrorText(int code);
 
 // How each FFmpeg object is given back (the containers close their files too).

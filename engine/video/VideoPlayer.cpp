@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture2D.h"
+#include "engine/video/FfmpegSupport.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoDecoder.h"
 
@@ -127,6 +128,7 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::OnEnable() {
+    Ffmpeg::LoadSoon();
     if (playOnAwake_)
         Play();
 }

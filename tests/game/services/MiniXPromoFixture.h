@@ -16,6 +16,7 @@
 #include "engine/platform/InstalledApps.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WebClient.h"
+#include "engine/video/FfmpegSupport.h"
 #include "engine/video/VideoComponents.h"
 #include "game/services/Config.h"
 #include "game/services/MiniXPromoManager.h"
@@ -32,6 +33,10 @@ protected:
 
     void SetUp() override {
         ServicesFixture::SetUp();
+        // FFmpeg opens at the first clip, which on a busy machine can take longer than the
+        // two seconds a video has to get ready: the tests time the clip, not the library.
+        std::string error;
+        EXPECT_TRUE(Engine::Ffmpeg::Ready(error)) << error;
         Engine::RegisterVideoComponents();
         Tavi::RegisterServicesComponents();
     }
