@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/render/FontAtlas.h"
+#include "engine/render/GlyphSheet.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Texture2D.h"
 
 namespace Engine {
 
@@ -33,23 +32,24 @@ TextResult TextImage::Draw(ImageData& image, const TextSettings& settings, std::
     unscaled.scale = 1.0f;
     Mesh mesh;
     const TextResult result = TextLayout::Build(unscaled, text, mesh);
-    if (!result.atlas)
+    const auto* sheet = dynamic_cast<const GlyphSheet*>(result.atlas.get());
+    if (!sheet)
         return result;
-    const Texture2D& atlas = *result.atlas;
     const std::vector<Vector3>& vertices = mesh.Vertices();
     const std::vector<Vector2>& uv = mesh.Uv();
-    const float atlasSize = static_cast<float>(FontAtlas::SIZE);
+    const float sheetWidth = static_cast<float>(sheet->Width());
+    const float sheetHeight = static_cast<float>(sheet->Height());
     // Four corners per glyph: (x0,y0), (x0,y1), (x1,y1), (x1,y0), one atlas pixel per pixel.
     for (std::size_t quad = 0; quad + 3 < vertices.size() && quad + 3 < uv.size(); quad += 4) {
         const int left = static_cast<int>(std::lround(centre.x + vertices[quad].x));
         const int bottom = static_cast<int>(std::lround(centre.y + vertices[quad].y));
         const int width = static_cast<int>(std::lround(vertices[quad + 2].x - vertices[quad].x));
         const int height = static_cast<int>(std::lround(vertices[quad + 2].y - vertices[quad].y));
-        const int sourceX = static_cast<int>(std::lround(uv[quad].x * atlasSize));
-        const int sourceY = static_cast<int>(std::lround(uv[quad].y * atlasSize));
+        const int sourceX = static_cast<int>(std::lround(uv[quad].x * sheetWidth));
+        const int sourceY = static_cast<int>(std::lround(uv[quad].y * sheetHeight));
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const float coverage = atlas.GetPixel32(sourceX + x, sourceY + y).a / 255.0f;
+                const float coverage = sheet->Coverage(sourceX + x, sourceY + y) / 255.0f;
                 Blend(image, left + x, bottom + y, settings.color, coverage);
             }
         }
