@@ -28,6 +28,8 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     app.add_option("--autoplay", out.autoplay, "Bot mode: perfect, random, ...");
     app.add_option("--levels", out.levels, "Stop after N won levels");
     app.add_option("--script", out.scriptPath, "File of scripted input events");
+    app.add_option("--replay", out.replayPath,
+                   "Play back a level's recording (DATA/replays/level-N.json), then exit");
     app.add_option("--dump-state", out.dumpStatePath,
                    "Write a JSON dump of the game state at exit");
     app.add_option("--sound-wav", out.soundWavPath,
@@ -63,6 +65,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
         return app.exit(e);
     }
     out.networkOff = !networkOn;
+    out.seedGiven = app.count("--seed") > 0;
     return std::nullopt;
 }
 

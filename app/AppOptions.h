@@ -16,6 +16,8 @@ struct AppOptions {
     /// Deterministic frame time in seconds (0 = measured).
     double fixedDt = 0.0;
     std::uint64_t seed = 1;
+    /// --seed was given (a replay otherwise runs with its recording's seed).
+    bool seedGiven = false;
     std::string dataDir;
     /// Where kept cake pictures go; empty: the desktop's pictures folder.
     std::string picturesDir;
@@ -29,6 +31,8 @@ struct AppOptions {
     std::string autoplay;
     int levels = 0;
     std::string scriptPath;
+    /// A level's recording (DATA/replays/level-N.json) to play back instead of the profile's level.
+    std::string replayPath;
     std::string dumpStatePath;
     /// Headless: the whole run's sound, as mixed in memory, written here as WAV at exit.
     std::string soundWavPath;

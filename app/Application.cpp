@@ -49,6 +49,7 @@
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/GameplayComponents.h"
+#include "game/gameplay/ReplaySession.h"
 #include "game/geometry/NativeGeometry.h"
 #include "game/render/CakeComponents.h"
 #include "game/screens/ScreensComponents.h"
@@ -292,6 +293,20 @@ bool Application::PlayInputScript(World& world) const {
     return true;
 }
 
+bool Application::LoadReplay() {
+    if (options_.replayPath.empty())
+        return true;
+    replay_ = Tavi::Replay::Load(options_.replayPath);
+    if (!replay_)
+        return false;
+    if (options_.fixedDt <= 0 && replay_->fixedDt > 0)
+        options_.fixedDt = replay_->fixedDt;
+    if (!options_.seedGiven)
+        options_.seed = replay_->seed;
+    HandOptionsToLayers();
+    return true;
+}
+
 bool Application::IsScreenshotFrame(std::uint64_t frame) const {
     return !options_.screenshotPath.empty() &&
            std::find(options_.screenshotAt.begin(), options_.screenshotAt.end(), frame) !=
@@ -352,7 +367,7 @@ int Application::Run() {
         DataFolder::SetPath(options_.dataDir);
     if (!options_.picturesDir.empty())
         PicturesFolder::SetPath(options_.picturesDir);
-    if (!UseAssetsFolder() || !OpenContext())
+    if (!LoadReplay() || !UseAssetsFolder() || !OpenContext())
         return 1;
     // Later starts link the shaders from the binaries this driver made last time.
     ProgramCache::SetCurrent(std::make_unique<ProgramCache>(DataFolder::Path() / "ShaderCache"));
@@ -377,6 +392,8 @@ int Application::Run() {
         ConfigureServices(world);
         if (!options_.soundWavPath.empty())
             AudioSystem::Of(world).StartCapture();
+        if (replay_)
+            Tavi::ReplaySession::Ask(std::move(*replay_), Tavi::ReplaySession::Origin::CommandLine);
         Boot(world);
         ToastOverlay::Install();
         if (!PlayInputScript(world))

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "game/gameplay/Replay.h"
 
 namespace Engine {
 class GraphicsContext;
@@ -39,11 +41,15 @@ private:
     bool RunFrames(Engine::World& world);
     /// A missing or unreadable script fails the run (after a warning).
     bool PlayInputScript(Engine::World& world) const;
+    /// Reads --replay's recording, whose frame time and seed the run takes unless the
+    /// command line gives its own; a missing or unsound one fails the run.
+    bool LoadReplay();
     bool IsScreenshotFrame(std::uint64_t frame) const;
     bool WriteSound(Engine::World& world) const;
     bool SaveSeriesShot(std::uint64_t frame) const;
 
     AppOptions options_;
+    std::optional<Tavi::Replay> replay_;
     std::unique_ptr<Engine::GraphicsContext> context_;
     // Holds GL objects: declared after the context so that it goes first.
     std::unique_ptr<Engine::Pillarbox> pillarbox_;

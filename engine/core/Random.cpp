@@ -33,10 +33,39 @@ std::uint64_t Rotl(std::uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
 
+std::uint64_t& TheSeed() {
+    static std::uint64_t seed = 0x5eed;
+    return seed;
+}
+
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) {
+    TheSeed() = seed;
     TheState() = Seeded(seed);
+}
+
+std::uint64_t Random::Seed() {
+    return TheSeed();
+}
+
+Random::Words Random::StateOfSeed(std::uint64_t seed) {
+    const State state = Seeded(seed);
+    return {state.s[0], state.s[1], state.s[2], state.s[3]};
+}
+
+Random::Words Random::GetState() {
+    const State& state = TheState();
+    return {state.s[0], state.s[1], state.s[2], state.s[3]};
+}
+
+void Random::SetState(const Words& words) {
+    // All zeros would draw zeros for ever; a state the generator can reach is never all zeros.
+    if (words == Words{})
+        return;
+    State& state = TheState();
+    for (std::size_t k = 0; k < words.size(); ++k)
+        state.s[k] = words[k];
 }
 
 std::uint64_t Random::NextBits() {

@@ -89,6 +89,8 @@ void World::RunPhase(FramePhase phase) {
 
 void World::Tick(float unscaledDelta) {
     FrameClock& c = clock_;
+    if (frameTimeSource_)
+        unscaledDelta = frameTimeSource_(unscaledDelta);
     unscaledDelta = std::max(0.0f, unscaledDelta);
     c.unscaledDeltaTime = unscaledDelta;
     c.deltaTime = std::min(unscaledDelta, c.maximumDeltaTime) * c.timeScale;

@@ -63,6 +63,11 @@ public:
     void Tick(float unscaledDelta);
     FrameClock& Clock() { return clock_; }
     const FrameClock& Clock() const { return clock_; }
+    /// Decides each frame's length from the measured one (a replay plays its recorded frame
+    /// times); an empty function leaves the measured length.
+    void SetFrameTimeSource(std::function<float(float measured)> source) {
+        frameTimeSource_ = std::move(source);
+    }
     /// Hooks of other engine layers (input, physics, tweens, rendering); lower order first.
     int AddPhaseHook(FramePhase phase, std::function<void()> hook, int order = 0);
     void RemovePhaseHook(int id);
@@ -184,6 +189,7 @@ private:
                          const std::function<bool(SceneObject&)>& visit) const;
 
     FrameClock clock_;
+    std::function<float(float)> frameTimeSource_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<EngineScene>> scenes_;
     EngineScene* activeScene_ = nullptr;

@@ -67,20 +67,64 @@ std::optional<TouchPhase> PhaseNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view PhaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Stationary:
+            return "stationary";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Cancelled:
+            return "cancelled";
+    }
+    return "cancelled";
+}
+
+struct NamedKey {
+    std::string_view name;
+    KeyCode key;
+};
+
+constexpr NamedKey KEY_NAMES[] = {
+    {"escape", KeyCode::Escape},  {"back", KeyCode::Escape},         {"space", KeyCode::Space},
+    {"return", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
+    {"delete", KeyCode::Delete},  {"up", KeyCode::UpArrow},          {"down", KeyCode::DownArrow},
+    {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow},
+};
+
+std::string KeyName(KeyCode key) {
+    for (const NamedKey& n : KEY_NAMES) {
+        if (n.key == key)
+            return std::string(n.name);
+    }
+    const int code = static_cast<int>(key);
+    for (int digit = 0; digit <= 9; ++digit) {
+        if (DigitKey(digit) == key)
+            return std::string(1, static_cast<char>('0' + digit));
+    }
+    if (code >= static_cast<int>(KeyCode::A) && code <= static_cast<int>(KeyCode::Z))
+        return std::string(1, static_cast<char>('a' + (code - static_cast<int>(KeyCode::A))));
+    if (code >= static_cast<int>(KeyCode::F1) && code <= static_cast<int>(KeyCode::F12))
+        return "f" + std::to_string(code - static_cast<int>(KeyCode::F1) + 1);
+    return {};
+}
+
+// The shortest text that reads back as the same float.
+std::string Number(float value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+std::string Position(Vector2 position) {
+    return Number(position.x) + " " + Number(position.y);
+}
+
 KeyCode KeyNamed(std::string_view name) {
-    struct Named {
-        std::string_view name;
-        KeyCode key;
-    };
-    static constexpr Named NAMES[] = {
-        {"escape", KeyCode::Escape},       {"back", KeyCode::Escape},
-        {"space", KeyCode::Space},         {"return", KeyCode::Return},
-        {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
-        {"delete", KeyCode::Delete},       {"up", KeyCode::UpArrow},
-        {"down", KeyCode::DownArrow},      {"left", KeyCode::LeftArrow},
-        {"right", KeyCode::RightArrow},
-    };
-    for (const Named& n : NAMES) {
+    for (const NamedKey& n : KEY_NAMES) {
         if (n.name == name)
             return n.key;
     }
@@ -149,6 +193,37 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
                      std::to_string(InputSystem::MAX_TOUCHES) +
                      " touches at once; the further ones are skipped");
     return script;
+}
+
+InputScript InputScript::FromEvents(std::vector<ScriptedEvent> events) {
+    InputScript script;
+    script.events_ = std::move(events);
+    std::stable_sort(
+        script.events_.begin(), script.events_.end(),
+        [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::string InputScript::Format(const ScriptedEvent& scripted) {
+    const InputEvent& event = scripted.event;
+    const std::string frame = std::to_string(scripted.frame) + " ";
+    switch (event.kind) {
+        case InputEvent::Kind::Touch:
+            return frame + "touch " + std::to_string(event.id) + " " +
+                   std::string(PhaseName(event.phase)) + " " + Position(event.position);
+        case InputEvent::Kind::MouseButton:
+            return frame + "mouse " + std::to_string(event.id) + (event.down ? " down " : " up ") +
+                   Position(event.position);
+        case InputEvent::Kind::MouseMove:
+            return frame + "hover " + Position(event.position);
+        case InputEvent::Kind::Key: {
+            const std::string name = KeyName(static_cast<KeyCode>(event.id));
+            if (name.empty())
+                return {};
+            return frame + "key " + name + (event.down ? " down" : " up");
+        }
+    }
+    return {};
 }
 
 std::uint64_t InputScript::Length() const {
@@ -223,7 +298,7 @@ bool InputScript::ParseLine(std::string_view line) {
     return false;
 }
 
-void InputScript::Play(World& world) const {
+int InputScript::Play(World& world) const {
     struct Playback {
         std::vector<ScriptedEvent> events;
         std::size_t next = 0;
@@ -241,11 +316,12 @@ void InputScript::Play(World& world) const {
             const std::uint64_t frame = target->Clock().frameCount - playback->firstFrame;
             while (playback->next < playback->events.size() &&
                    playback->events[playback->next].frame <= frame)
-                input.Queue(playback->events[playback->next++].event);
+                input.QueueScripted(playback->events[playback->next++].event);
             if (playback->next == playback->events.size())
                 target->RemovePhaseHook(playback->hook);
         },
         InputSystem::PHASE_ORDER - 10);
+    return playback->hook;
 }
 
 }  // namespace Engine

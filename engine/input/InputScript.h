@@ -33,14 +33,21 @@ struct ScriptedEvent {
 class InputScript {
 public:
     static InputScript Parse(std::string_view text, std::string_view source = "input script");
+    /// A script of events already made (a recording), put in frame order.
+    static InputScript FromEvents(std::vector<ScriptedEvent> events);
+    /// One line of the script for `event`, read back by Parse to the same event bit for bit;
+    /// empty for a key the script has no name for.
+    static std::string Format(const ScriptedEvent& event);
 
     /// In frame order; events of one frame keep the order of the file.
     const std::vector<ScriptedEvent>& Events() const { return events_; }
     /// The frame after the last event's.
     std::uint64_t Length() const;
 
-    /// Feeds the events into the world's input, each at the start of its frame.
-    void Play(World& world) const;
+    /// Feeds the events into the world's input, each at the start of its frame, even while
+    /// live input is ignored. Returns the id of the phase hook that feeds them, which removes
+    /// itself after the last event (World::RemovePhaseHook stops it early).
+    int Play(World& world) const;
 
 private:
     bool ParseLine(std::string_view line);

@@ -21,6 +21,11 @@ InputSystem& InputSystem::Of(World& world) {
 }
 
 void InputSystem::Queue(const InputEvent& event) {
+    if (!liveIgnored_)
+        queue_.push_back(event);
+}
+
+void InputSystem::QueueScripted(const InputEvent& event) {
     queue_.push_back(event);
 }
 
@@ -63,6 +68,7 @@ void InputSystem::BeginFrame() {
     StartFrame();
     std::deque<InputEvent> events = std::move(queue_);
     queue_.clear();
+
     // Once one event of a finger, key or button waits, the later ones wait behind it.
     std::unordered_set<std::int64_t> waitingSources;
     std::deque<InputEvent> waiting;
@@ -71,6 +77,8 @@ void InputSystem::BeginFrame() {
         if (waitingSources.contains(source) || !Apply(event)) {
             waitingSources.insert(source);
             waiting.push_back(event);
+        } else if (observer_) {
+            observer_(event);
         }
     }
     queue_ = std::move(waiting);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -31,7 +32,18 @@ public:
     /// The input of `world`, hooked into its frame on first use.
     static InputSystem& Of(World& world);
 
+    /// Events of the platform, the bots and tests; dropped while live input is ignored.
     void Queue(const InputEvent& event);
+    /// Events of a script or a replay: queued even while live input is ignored.
+    void QueueScripted(const InputEvent& event);
+    /// While a replay plays, the player's fingers and the bots must not join in.
+    void SetLiveInputIgnored(bool ignored) { liveIgnored_ = ignored; }
+    bool LiveInputIgnored() const { return liveIgnored_; }
+    /// Sees every event in the frame it takes effect (an event that waits for a later frame
+    /// is seen then), in the order they take effect; empty to stop.
+    void SetObserver(std::function<void(const InputEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
     /// Queues the end of every touch, key and button that is down (focus lost, app paused).
     void QueueReleaseAll();
     /// Applies the queued events; runs at the input phase of every frame.
@@ -75,6 +87,8 @@ private:
     std::size_t ActiveTouchCount() const;
 
     std::deque<InputEvent> queue_;
+    std::function<void(const InputEvent&)> observer_;
+    bool liveIgnored_ = false;
     std::vector<Touch> touches_;
     KeyBits keysHeld_, keysDown_, keysUp_, keysChanged_;
     ButtonBits buttonsHeld_, buttonsDown_, buttonsUp_, buttonsChanged_;

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/SceneManager.h"
+#include "game/gameplay/BotRandom.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/LevelHistory.h"
 #include "game/render/CakeSurface.h"
@@ -61,6 +62,9 @@ void AutoPlayer::LateUpdate() {
         LiftAll();
         return;
     }
+    // A replay plays from its recording; the bot's fingers would not reach the input.
+    if (gameplay->Replaying())
+        return;
     // Behind a popup's shield a press would never reach its button.
     if (PopupShown()) {
         LiftAll();
@@ -198,6 +202,7 @@ std::vector<int> AutoPlayer::RandomChoice(int count) {
     randomTimer -= Time::DeltaTime();
     if (randomWanted && randomTimer > 0.0f)
         return *randomWanted;
+    const BotRandom own;
     randomTimer = Random::Range(0.25f, 1.0f);
     std::vector<int> wanted;
     const float roll = Random::Value();
@@ -295,6 +300,7 @@ void AutoPlayer::PlayFill(Gameplay& gameplay, FillManual& step) {
         fill.colour = step.correctIndex;
         if (mode == Autoplay::Mode::Random) {
             // A random colour (often the wrong one) over a random part of the shape.
+            const BotRandom own;
             fill.colour = Random::Range(0, std::max(step.OptionCount(), 1));
             fill.end =
                 static_cast<std::size_t>(static_cast<float>(fill.end) * Random::Range(0.2f, 0.8f));
@@ -397,7 +403,9 @@ void AutoPlayer::AfterWin(Gameplay& gameplay) {
     if (movedOn || resultSeen || Time::TimeSinceStart() < winTime + RESULT_PATIENCE)
         return;
     movedOn = true;
-    const int won = static_cast<int>(LevelHistory::Records().size());
+    const std::vector<LevelRecord>& records = LevelHistory::Records();
+    const auto won = static_cast<int>(std::count_if(
+        records.begin(), records.end(), [](const LevelRecord& r) { return !r.replay; }));
     if (levels > 0 && won >= levels) {
         finished = true;
         Log::Info("autoplay: " + std::to_string(won) + " level(s) won; ending the run");

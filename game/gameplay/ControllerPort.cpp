@@ -23,6 +23,14 @@ void ControllerPort::Play() {
         gameplay->Play();
 }
 
+bool ControllerPort::CanWatchReplay() const {
+    return Gameplay::CanWatchReplay();
+}
+
+bool ControllerPort::AskForReplay() {
+    return Gameplay::AskForReplay();
+}
+
 void ControllerPort::HideBoxProgress() {
     if (Gameplay* gameplay = Gameplay::Instance())
         gameplay->HideBoxProgress();

@@ -27,6 +27,8 @@ public:
                     float duration) override;
     void DecorateBox() override;
     bool BoxSequenceRunning() const override;
+    bool CanWatchReplay() const override;
+    bool AskForReplay() override;
     void DestroySprinklesOffCake() override;
     void DestroySprinklesOnTable() override;
 };

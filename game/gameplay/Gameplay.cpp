@@ -1,6 +1,8 @@
 #include "game/gameplay/Gameplay.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -50,6 +52,9 @@
 #include "game/gameplay/PauseState.h"
 #include "game/gameplay/PlayState.h"
 #include "game/gameplay/Pointer.h"
+#include "game/gameplay/ReplayPlayback.h"
+#include "game/gameplay/ReplayRecorder.h"
+#include "game/gameplay/ReplaySession.h"
 #include "game/gameplay/Tutorial.h"
 #include "game/gameplay/WinState.h"
 #include "game/render/Cake.h"
@@ -75,6 +80,19 @@ Ref<Gameplay>& InstanceSlot() {
 int ProfileLevel() {
     const Profile* profile = Profile::Instance();
     return profile ? profile->Level() : 1;
+}
+
+// Seconds the result screen of a replay asked for on the command line stays before the run
+// ends, long enough to be photographed.
+constexpr float REPLAY_LINGER_SECONDS = 2.0f;
+
+bool SameScores(const std::vector<StepRecord>& a, const std::vector<StepRecord>& b) {
+    // To the bit: a replay that differs at all has not repeated the play.
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const StepRecord& x, const StepRecord& y) {
+            return x.type == y.type &&
+                   std::bit_cast<std::uint32_t>(x.score) == std::bit_cast<std::uint32_t>(y.score);
+        });
 }
 
 void SetActive(Transform* node, bool active) {
@@ -193,6 +211,7 @@ bool Gameplay::CheckReferences() const {
 }
 
 void Gameplay::Start() {
+    StartRecordingOrReplay();
     stateManager.ChangeState(initState.get());
 }
 
@@ -201,9 +220,12 @@ void Gameplay::Update() {
     stateManager.Execute();
     ForwardDigitKeys();
     ShowKeysHint();
+    DriveReplay();
 }
 
 void Gameplay::OnDestroy() {
+    if (playback)
+        playback->End();
     if (InstanceSlot().Get() == this)
         InstanceSlot() = nullptr;
 }
@@ -260,6 +282,84 @@ StepHooks& Gameplay::Hooks() {
     return hooks;
 }
 
+// ---------------------------------------------------------------- replays
+
+bool Gameplay::Replaying() const {
+    return playback && !playback->Ended();
+}
+
+int Gameplay::LevelNumber() const {
+    return playback ? playback->Recording().level : ProfileLevel();
+}
+
+bool Gameplay::CanWatchReplay() {
+    return ReplaySession::Latest() != nullptr;
+}
+
+bool Gameplay::AskForReplay() {
+    const Replay* latest = ReplaySession::Latest();
+    if (!latest)
+        return false;
+    ReplaySession::Ask(*latest, ReplaySession::Origin::ResultScreen);
+    return true;
+}
+
+void Gameplay::StartRecordingOrReplay() {
+    World& world = GetSceneObject().GetWorld();
+    if (std::optional<ReplaySession::Request> request = ReplaySession::Take()) {
+        playback = std::make_unique<ReplayPlayback>(world, std::move(*request));
+        playback->Begin();
+        return;
+    }
+    recorder = std::make_unique<ReplayRecorder>();
+    recorder->Begin(world, ProfileLevel());
+}
+
+void Gameplay::DriveReplay() {
+    if (!playback)
+        return;
+    if (playback->PlayDue() && stateManager.CurrentState() == initState.get())
+        Play();
+    if (!LevelOver() && playback->Overdue()) {
+        Log::Warning("Replay: level " + std::to_string(LevelNumber()) +
+                     " was not won again when its recording was; the replay stops");
+        playback->End();
+        if (playback->Origin() == ReplaySession::Origin::CommandLine)
+            GetSceneObject().GetWorld().Quit();
+        else if (SceneManager* manager = SceneManager::Instance())
+            manager->ReloadScene(SceneID::Gameplay);
+    }
+}
+
+void Gameplay::FinishReplay(const LevelRecord& won) {
+    if (playback) {
+        const Replay& recorded = playback->Recording();
+        if (!SameScores(won.steps, recorded.steps))
+            Log::Warning("Replay: level " + std::to_string(recorded.level) +
+                         " scored otherwise than in its recording");
+        playback->End();
+        ReplaySession::SetLatest(recorded);
+        if (playback->Origin() == ReplaySession::Origin::CommandLine)
+            StartRoutine(QuitAfterReplay());
+        return;
+    }
+    if (!recorder)
+        return;
+    std::optional<Replay> replay = recorder->Finish(won);
+    recorder.reset();
+    if (!replay) {
+        ReplaySession::ClearLatest();
+        return;
+    }
+    replay->Save();
+    ReplaySession::SetLatest(std::move(*replay));
+}
+
+Engine::Routine Gameplay::QuitAfterReplay() {
+    co_await WaitSeconds{REPLAY_LINGER_SECONDS};
+    GetSceneObject().GetWorld().Quit();
+}
+
 // ---------------------------------------------------------------- level flow
 
 void Gameplay::Init() {
@@ -268,7 +368,7 @@ void Gameplay::Init() {
     pastryBag->Init(SkinName());
     if (std::shared_ptr<Engine::Template> source = PickLevel())
         StartRoutine(PreviewCake(std::move(source)));
-    boxProgressStrip.ShowCounting(BoxProgressStrip::DotOfLevel(ProfileLevel()));
+    boxProgressStrip.ShowCounting(BoxProgressStrip::DotOfLevel(LevelNumber()));
     ShowBoxProgress();
     HideOverlays();
 }
@@ -285,6 +385,22 @@ std::string Gameplay::SkinName() {
 }
 
 std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
+    if (playback) {
+        const Replay& replay = playback->Recording();
+        const std::string name = std::string(AssetManager::LEVEL_FOLDER) + replay.levelEntry;
+        std::shared_ptr<Engine::Template> source = Resources::Load<Engine::Template>(name);
+        SceneObject* scratch = SceneObject::Create("Level check", &GetTransform());
+        scratch->SetActive(false);
+        const std::vector<std::string> problems =
+            LevelContract::Check(source, scratch->GetTransform());
+        DestroyImmediate(scratch);
+        if (!problems.empty()) {
+            LevelContract::Report(name, problems);
+            return nullptr;
+        }
+        levelEntry = replay.levelEntry;
+        return source;
+    }
     AssetManager* assets = AssetManager::Instance();
     if (!assets)
         return nullptr;
@@ -295,7 +411,7 @@ std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
         return nullptr;
     }
     // The entry the asset manager plays: levels below 1 play the first one.
-    const int level = std::max(1, ProfileLevel());
+    const int level = std::max(1, LevelNumber());
     const int first = (level - 1) % count;
     SceneObject* scratch = SceneObject::Create("Level check", &GetTransform());
     scratch->SetActive(false);
@@ -311,11 +427,14 @@ std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
         if (problems.empty()) {
             picked = std::move(source);
             skipped = k;
+            levelEntry = list[static_cast<std::size_t>((first + k) % count)];
         } else {
             LevelContract::Report(name, problems);
         }
     }
     DestroyImmediate(scratch);
+    if (picked && recorder)
+        recorder->SetLevel(levelEntry, picked->Name());
     if (!picked)
         Log::Error("no level of the level list can be played");
     else if (skipped > 0)
@@ -343,7 +462,7 @@ void Gameplay::HideOverlays() {
 }
 
 void Gameplay::FillWinDot() {
-    boxProgressStrip.FillDot(BoxProgressStrip::DotOfLevel(ProfileLevel()));
+    boxProgressStrip.FillDot(BoxProgressStrip::DotOfLevel(LevelNumber()));
     boxProgressStrip.FadeIn();
 }
 
@@ -365,6 +484,11 @@ void Gameplay::Play() {
     // (hiding the buttons releases them) must not start playing again.
     if (stateManager.CurrentState() == playState.get() || LevelOver())
         return;
+    // The random source stands where it stood when the recorded play began.
+    if (recorder)
+        recorder->MarkPlay();
+    if (playback)
+        playback->BeforePlay();
     HideBoxProgress();
     HideUIHome();
     levelName->GetSceneObject().SetActive(true);
@@ -856,7 +980,7 @@ void Gameplay::RecordWin() {
     if (!level || !level->Cake())
         return;
     LevelRecord record;
-    record.level = ProfileLevel();
+    record.level = LevelNumber();
     record.templateName = level->GetSceneObject().Name();
     for (const Ref<CakeSurface>& surface : level->Surfaces()) {
         if (!surface)
@@ -868,6 +992,8 @@ void Gameplay::RecordWin() {
     }
     level->Cake()->CaclMath();
     record.match = level->Cake()->Match();
+    record.replay = IsReplay();
+    FinishReplay(record);
     LevelHistory::Record(std::move(record));
 }
 
@@ -930,7 +1056,7 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     colourSymbols.SetLevel(*playable);
     // The player reads the level's number; the template's name is ours, not theirs.
     levelName->SetText(
-        Localization::Instance()->Format("home_level", std::to_string(ProfileLevel())));
+        Localization::Instance()->Format("home_level", std::to_string(LevelNumber())));
     // The home screen shows the level in its own banner; the label comes with play.
     levelName->GetSceneObject().SetActive(false);
     table->Material()->SetColor(playable->BackgroundColor());

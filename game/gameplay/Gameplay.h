@@ -51,10 +51,13 @@ class CameraController;
 class DecorationStep;
 class InitState;
 class KeyGroup;
+struct LevelRecord;
 class Level;
 class PastryBag;
 class PauseState;
 class PlayState;
+class ReplayPlayback;
+class ReplayRecorder;
 class Pointer;
 class Tutorial;
 class WinState;
@@ -196,6 +199,18 @@ public:
     /// The current state's name ("init", "play", ...), "none" before the first start.
     const char* StateName() const;
 
+    // Replays.
+    /// This scene plays a recording back: no rewards, no progress, no level events.
+    bool IsReplay() const { return playback != nullptr; }
+    /// The recording drives the input now (until the replay's win).
+    bool Replaying() const;
+    /// The number of the level played (the recording's while replaying).
+    int LevelNumber() const;
+    /// The recording of the level just won or watched can be watched (again).
+    static bool CanWatchReplay();
+    /// The next gameplay scene plays that recording; false when there is none.
+    static bool AskForReplay();
+
     void Reflect(Engine::Reflector& r) override;
 
 protected:
@@ -222,6 +237,12 @@ private:
     void PointHandsAtCorrectOptions();
     /// Scores the cake and keeps the result for the state dump.
     void RecordWin();
+    void StartRecordingOrReplay();
+    /// Keeps the win's recording, or compares a replay's scores with the recorded ones.
+    void FinishReplay(const LevelRecord& won);
+    /// The replay's own play start, and its end when its win never comes.
+    void DriveReplay();
+    Engine::Routine QuitAfterReplay();
 
     // Authored references.
     Engine::Ref<Engine::Camera> camera;
@@ -288,6 +309,9 @@ private:
     std::unique_ptr<PauseState> pauseState;
     std::unique_ptr<WinState> winState;
     std::unique_ptr<BoxState> boxState;
+    std::unique_ptr<ReplayRecorder> recorder;
+    std::unique_ptr<ReplayPlayback> playback;
+    std::string levelEntry;
 };
 
 }  // namespace Tavi

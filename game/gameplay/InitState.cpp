@@ -27,6 +27,12 @@ void InitState::Enter() {
         manager->HideLoading();
     }
     UIGlobal::HideCoinInfo();
+    // A replay starts play by itself, at the frame its recording did, with no home screen
+    // whose buttons its touches could press.
+    if (gameplay.IsReplay()) {
+        gameplay.Init();
+        return;
+    }
     if (SceneManager* manager = SceneManager::Instance()) {
         manager->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
     }

@@ -61,10 +61,13 @@ nlohmann::ordered_json LevelHistory::LevelsSection() {
         nlohmann::ordered_json steps = nlohmann::ordered_json::array();
         for (const StepRecord& step : record.steps)
             steps.push_back({{"type", step.type}, {"score", step.score}});
-        levels.push_back({{"level", record.level},
-                          {"template", record.templateName},
-                          {"match", record.match},
-                          {"steps", std::move(steps)}});
+        nlohmann::ordered_json level{{"level", record.level},
+                                     {"template", record.templateName},
+                                     {"match", record.match},
+                                     {"steps", std::move(steps)}};
+        if (record.replay)
+            level["replay"] = true;
+        levels.push_back(std::move(level));
     }
     return levels;
 }

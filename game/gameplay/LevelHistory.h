@@ -21,6 +21,8 @@ struct LevelRecord {
     std::string templateName;
     float match = 0.0f;
     std::vector<StepRecord> steps;
+    /// A recording played back, not a level won.
+    bool replay = false;
 };
 
 class LevelHistory {

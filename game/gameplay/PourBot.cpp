@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/BotRandom.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/geometry/Polyline.h"
 #include "game/tools/sprinkles/SprinkleManual.h"
@@ -64,6 +65,7 @@ std::vector<PourBot::Pour> PourBot::PerfectPlan(const SprinkleManual& step, floa
 }
 
 std::vector<PourBot::Pour> PourBot::RandomPlan(const SprinkleManual& step, float stretch) {
+    const BotRandom own;
     std::vector<Pour> plan;
     for (const SprinklePath& path : step.Paths()) {
         for (const SprinklesSection& section : path.sections) {

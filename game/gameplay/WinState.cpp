@@ -15,6 +15,13 @@
 namespace Tavi {
 
 void WinState::Enter() {
+    // A replay's win earns nothing and moves nobody on: it only shows the result again.
+    if (gameplay.IsReplay()) {
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlaySFX("success");
+        OpenResult();
+        return;
+    }
     Profile* profile = Profile::Instance();
     Statistics* statistics = Statistics::Instance();
     const int level = profile ? profile->Level() : 1;
@@ -31,14 +38,18 @@ void WinState::Enter() {
         profile->SetKeyAmount(
             Engine::Mathf::AddSaturated(profile->KeyAmount(), gameplay.KeyAmount()));
     }
-    if (SceneManager* manager = SceneManager::Instance()) {
-        manager->CloseScene(SceneID::Home);
-        manager->OpenScene(SceneID::Result, true, SceneOpenType::Additive);
-    }
+    OpenResult();
     const Preference* preference = Preference::Instance();
     if (preference && preference->VibrationOn()) {
         if (Utils* utils = Utils::Instance())
             utils->VibrateMedium();
+    }
+}
+
+void WinState::OpenResult() {
+    if (SceneManager* manager = SceneManager::Instance()) {
+        manager->CloseScene(SceneID::Home);
+        manager->OpenScene(SceneID::Result, true, SceneOpenType::Additive);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The level is won: the progress is saved and the result screen opens. Left only by
-// reloading the gameplay scene.
+// The level is won: the progress is saved and the result screen opens (a replay's win only
+// opens it). Left only by reloading the gameplay scene.
 
 #include "game/gameplay/GameState.h"
 
@@ -16,6 +16,8 @@ public:
     const char* Name() const override { return "win"; }
 
 private:
+    static void OpenResult();
+
     Gameplay& gameplay;
 };
 

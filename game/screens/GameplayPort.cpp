@@ -12,6 +12,12 @@ void GameplayPort::Play() {}
 void GameplayPort::HideBoxProgress() {}
 void GameplayPort::HideUI() {}
 void GameplayPort::HideCompleteButton() {}
+bool GameplayPort::CanWatchReplay() const {
+    return false;
+}
+bool GameplayPort::AskForReplay() {
+    return false;
+}
 bool GameplayPort::PutCakeInBox() {
     return false;
 }

@@ -49,6 +49,11 @@ public:
     /// A cake box is being filled or decorated in the level.
     virtual bool BoxSequenceRunning() const;
 
+    /// The level just won has a recording to watch.
+    virtual bool CanWatchReplay() const;
+    /// The next gameplay scene plays that recording back; false when there is none.
+    virtual bool AskForReplay();
+
     /// The port in force in the current world, else the base that answers "no level".
     static GameplayPort& Current();
     /// For the current world; not owned. Null restores the registered port.

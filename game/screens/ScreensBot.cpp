@@ -135,6 +135,11 @@ void ScreensBot::ChooseOnResult(UIResult& result) {
         replayed = replayingSeen = TapObject(result.restartButton.Get());
         return;
     }
+    const Engine::SceneObject* watch = result.watchButton.Get();
+    if (mode == Autoplay::Mode::Explore && !watchedReplay && watch && watch->ActiveInHierarchy()) {
+        watchedReplay = replayingSeen = TapObject(watch);
+        return;
+    }
     if (mode == Autoplay::Mode::Rewards && !askedVideo) {
         askedVideo = TapObject(result.xcoinButton.Get());
         videoAskedAt = Engine::Time::RealtimeSinceStartup();

@@ -2,7 +2,7 @@
 // The bot's hands on the screens around a level, through the real input path: on the result
 // screen it presses "next" once the buttons are up ("rewards" mode: it replays the first
 // level once, then asks for the doubled reward and watches the test video to its end;
-// "explore" keeps the cake's picture first), it
+// "explore" keeps the cake's picture first and watches the first won level's replay once), it
 // closes the test network's full-screen ads when their close button shows, it leaves every
 // popup by the popup's own way out (the rate popup without rating, the exit popup without
 // quitting), and it ends the run once the result screens have moved on the number of levels
@@ -76,6 +76,7 @@ private:
     bool keptPicture = false;
     bool replayed = false;
     bool replayingSeen = false;
+    bool watchedReplay = false;
     double videoAskedAt = 0.0;
     int movedOn = 0;
     bool backKeyDown = false;

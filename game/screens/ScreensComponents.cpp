@@ -78,6 +78,7 @@ void RegisterHandlers() {
     methods.Register("OnClickAds", &UIResult::OnClickAds);
     methods.Register("OnClickKeep", &UIResult::OnClickKeep);
     methods.Register("Replay", &UIResult::Replay);
+    methods.Register("OnClickWatch", &UIResult::OnClickWatch);
     methods.Register("RemoveObjectOnTable", &UIResult::RemoveObjectOnTable);
     methods.Register("Rate", &UIHome::Rate);
     methods.Register("Shop", &UIHome::Shop);

@@ -131,6 +131,7 @@ void UIResult::Init(const std::any&) {
     gameplay.HideUI();
     SetActive(nextButton, false);
     SetActive(restartButton, false);
+    SetActive(watchButton, false);
     SetActive(xcoinButton, false);
     SetActive(keepButton, false);
     keptPicturePath.clear();
@@ -266,8 +267,10 @@ Engine::Routine UIResult::PopupSequence() {
     ShowButton(restartButton, 0.0f);
     ShowButton(nextButton, 0.0f);
     ShowButton(keepButton, 0.0f);
+    if (GameplayPort::Current().CanWatchReplay())
+        ShowButton(watchButton, 0.0f);
     co_await Engine::WaitSeconds{3.0f};
-    for (const auto& button : {restartButton, nextButton, keepButton}) {
+    for (const auto& button : {restartButton, nextButton, keepButton, watchButton}) {
         if (button)
             Engine::Tweens::Scale(button->GetTransform(), 1.0f, 0.2f)
                 .SetEase(Engine::Ease::InOutSine);
@@ -416,6 +419,10 @@ void UIResult::Replay() {
     canClick = false;
     if (Profile* profile = Profile::Instance())
         profile->SetLevel(Engine::Mathf::AddSaturated(profile->Level(), -1));
+    ReloadGameplay();
+}
+
+void UIResult::ReloadGameplay() {
     HideBoxProgress();
     GameplayPort::Current().HideCompleteButton();
     if (SceneManager* manager = Manager()) {
@@ -426,6 +433,13 @@ void UIResult::Replay() {
             }
         });
     }
+}
+
+void UIResult::OnClickWatch() {
+    if (!canClick || !GameplayPort::Current().AskForReplay())
+        return;
+    canClick = false;
+    ReloadGameplay();
 }
 
 // ---------------------------------------------------------------- the reward
@@ -556,6 +570,7 @@ void UIResult::Reflect(Engine::Reflector& r) {
     r.Field("boxProgressDots", boxProgressDots);
     r.Field("nextButton", nextButton);
     r.Field("restartButton", restartButton);
+    r.Field("watchButton", watchButton);
     r.Field("xcoinButton", xcoinButton);
     r.Field("keepButton", keepButton);
     r.Field("canvasGroup", canvasGroup);

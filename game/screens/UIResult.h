@@ -2,7 +2,8 @@
 // The screen after a won level: the design and the player's cake side by side, up to three
 // stars for the match, a praise line, the coin reward counted up and flown into the overlay's
 // counter (doubled for a rewarded video), and the way on: the cake box every sixth level,
-// the chest room with three keys, otherwise the next level after an interstitial.
+// the chest room with three keys, otherwise the next level after an interstitial. The level
+// just won can be watched again from its recording; the screen comes back after it.
 
 #include <any>
 #include <array>
@@ -57,6 +58,8 @@ public:
     /// says where it went, or that it could not be written.
     void OnClickKeep();
     void Replay();
+    /// Watches the level just won played again from its recording, then comes back here.
+    void OnClickWatch();
     void Next();
     void ShowBoxProgress();
     void HideBoxProgress();
@@ -86,6 +89,8 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> boxProgressDots;
     Engine::Ref<Engine::SceneObject> nextButton;
     Engine::Ref<Engine::SceneObject> restartButton;
+    /// Shown only when the level has a recording.
+    Engine::Ref<Engine::SceneObject> watchButton;
     Engine::Ref<Engine::SceneObject> xcoinButton;
     Engine::Ref<Engine::SceneObject> keepButton;
     Engine::Ref<Engine::CanvasGroup> canvasGroup;
@@ -108,6 +113,8 @@ private:
     void PlayBurst(const Engine::Ref<Engine::BurstAnimation>& burst);
     void ShowButton(const Engine::Ref<Engine::SceneObject>& button, float scale);
     void LeaveForNextLevel();
+    /// Behind the loading screen, the gameplay scene starts again.
+    void ReloadGameplay();
     void LeaveForChestRoom();
     /// The strip over the authored group and dots as they are now.
     BoxProgressStrip Strip() const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 
 namespace Engine {
 namespace {
@@ -121,6 +124,91 @@ TEST(InputScript, PlayedEventsArriveOnTheirFrames) {
     }
     EXPECT_EQ(seen,
               (std::vector<std::string>{"0: began", "1: ended", "2: key down", "3: key up", "4:"}));
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// A recording writes its events as script lines: what it reads back must be the same events,
+// positions to the bit, in the same order.
+TEST(InputScriptFormat, EveryEventReadsBackAsItself) {
+    using K = InputEvent::Kind;
+    const std::vector<ScriptedEvent> events = {
+        {0, {.kind = K::Touch, .id = 99, .phase = TouchPhase::Began, .position = {270, 528}}},
+        {0, {.kind = K::Touch, .id = 3, .phase = TouchPhase::Moved, .position = {0.1f, -1e-7f}}},
+        {1,
+         {.kind = K::Touch,
+          .id = -4,
+          .phase = TouchPhase::Stationary,
+          .position = {123.456789f, 3.40282e5f}}},
+        {1, {.kind = K::Touch, .id = 5, .phase = TouchPhase::Ended, .position = {1.0f / 3, 2}}},
+        {7, {.kind = K::Touch, .id = 6, .phase = TouchPhase::Cancelled, .position = {-0.0f, 9}}},
+        {7, {.kind = K::MouseButton, .id = 2, .down = true, .position = {5.25f, 6}}},
+        {8, {.kind = K::MouseButton, .id = 0, .down = false, .position = {5.25f, 6}}},
+        {8, {.kind = K::MouseMove, .position = {17.000002f, 8}}},
+        {9, {.kind = K::Key, .id = static_cast<int>(KeyCode::Escape), .down = true}},
+        {9, {.kind = K::Key, .id = static_cast<int>(KeyCode::Alpha0), .down = false}},
+        {10, {.kind = K::Key, .id = static_cast<int>(KeyCode::Q), .down = true}},
+        {123456789, {.kind = K::Key, .id = static_cast<int>(KeyCode::F12), .down = false}},
+    };
+    std::string text;
+    for (const ScriptedEvent& e : events)
+        text += InputScript::Format(e) + "\n";
+    const auto read = InputScript::Parse(text).Events();
+    ASSERT_EQ(read.size(), events.size()) << text;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(InputScript::Format(events[i]));
+        const InputEvent& a = events[i].event;
+        const InputEvent& b = read[i].event;
+        EXPECT_EQ(read[i].frame, events[i].frame);
+        EXPECT_EQ(b.kind, a.kind);
+        EXPECT_EQ(b.id, a.id);
+        if (a.kind == K::Touch)
+            EXPECT_EQ(b.phase, a.phase);
+        else
+            EXPECT_EQ(b.down, a.down);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(b.position.x),
+                  std::bit_cast<std::uint32_t>(a.position.x));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(b.position.y),
+                  std::bit_cast<std::uint32_t>(a.position.y));
+    }
+}
+
+TEST(InputScriptFormat, AKeyWithoutANameIsNotWritten) {
+    EXPECT_EQ(InputScript::Format({0, {.kind = InputEvent::Kind::Key, .id = 400, .down = true}}),
+              "");
+}
+
+// What a recording sees is what took effect: a tap's end that waits a frame is seen in that
+// frame, and events queued while live input is ignored never arrive, unlike scripted ones.
+TEST(InputObserver, SeesEventsInTheFrameTheyTakeEffectAndNotIgnoredLiveOnes) {
+    World world;
+    InputSystem& input = InputSystem::Of(world);
+    std::vector<std::pair<std::uint64_t, InputEvent>> seen;
+    input.SetObserver(
+        [&](const InputEvent& event) { seen.emplace_back(world.Clock().frameCount, event); });
+    Input::InjectTouch(1, TouchPhase::Began, {10, 10});
+    Input::InjectTouch(1, TouchPhase::Ended, {10, 10});
+    world.Tick(0.1f);
+    world.Tick(0.1f);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, 1u);
+    EXPECT_EQ(seen[0].second.phase, TouchPhase::Began);
+    EXPECT_EQ(seen[1].first, 2u);
+    EXPECT_EQ(seen[1].second.phase, TouchPhase::Ended);
+
+    input.SetLiveInputIgnored(true);
+    Input::InjectTouch(2, TouchPhase::Began, {20, 20});
+    input.QueueScripted(
+        {.kind = InputEvent::Kind::Touch, .id = 3, .phase = TouchPhase::Began, .position = {1, 1}});
+    world.Tick(0.1f);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].second.id, 3);
+    EXPECT_EQ(input.FindTouch(2), nullptr);
+    EXPECT_NE(input.FindTouch(3), nullptr);
 }
 
 }  // namespace

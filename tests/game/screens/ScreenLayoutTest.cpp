@@ -90,6 +90,7 @@ TEST_P(ScreenLayoutTest, TheHomeScreenAndTheSettingsPopup) {
 
 TEST_P(ScreenLayoutTest, TheResultScreenOnceEveryButtonIsShownAndDuringTheCoinFlight) {
     gameplay.match = 0.93f;
+    gameplay.recorded = true;
     manager->OpenScene(SceneID::Result);
     Seconds(1.1f);
     Shoot("result-stars");

@@ -36,6 +36,8 @@ public:
     bool exists = true;
     float match = 1.0f;
     bool boxFilled = false;
+    /// The level just won has a recording.
+    bool recorded = false;
     std::vector<std::string> calls;
 
     bool Exists() const override { return exists; }
@@ -48,6 +50,11 @@ public:
         return boxFilled;
     }
     float Match() const override { return match; }
+    bool CanWatchReplay() const override { return recorded; }
+    bool AskForReplay() override {
+        calls.push_back("AskForReplay");
+        return recorded;
+    }
     void GetTextureForResult() override { calls.push_back("GetTextureForResult"); }
     void DestroySprinklesOffCake() override { calls.push_back("DestroySprinklesOffCake"); }
     int Count(const std::string& call) const {

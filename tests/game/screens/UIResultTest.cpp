@@ -71,6 +71,7 @@ protected:
         result->nextButton = &Child(root, "next")->GetSceneObject();
         result->restartButton = &Child(root, "restart")->GetSceneObject();
         result->keepButton = &Child(root, "keep")->GetSceneObject();
+        result->watchButton = &Child(root, "watch")->GetSceneObject();
         result->dark = &Child(root, "dark")->GetSceneObject();
         result->dark->SetActive(false);
         result->gemReward = Child(root, "gems", {10, 10});
@@ -425,6 +426,39 @@ TEST_F(UIResultTest, KeepSavesBothPicturesAndSaysWhereOrThatItFailed) {
     EXPECT_EQ(result->KeptPicturePath(), temp / "pictures" / "frosting-level-3-2.png");
     EXPECT_TRUE(std::filesystem::exists(kept));
     Engine::PicturesFolder::ResetPath();
+}
+
+TEST_F(UIResultTest, WatchingTheReplayReloadsTheLevelWithoutCoinsOrProgressOnlyWithARecording) {
+    struct Case {
+        bool recorded;
+        bool shown;
+        int gameplayBuilds;
+    };
+    for (const Case c : {Case{true, true, 2}, Case{false, false, 1}}) {
+        SCOPED_TRACE(c.recorded ? "recorded" : "not recorded");
+        gameplay.recorded = c.recorded;
+        profile->SetLevel(5);
+        profile->SetCoinAmount(30);
+        builds["Gameplay"] = 1;
+        UIResult* result = OpenAndWait(1.0f);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->watchButton->ActiveSelf(), c.shown);
+        result->OnClickWatch();
+        result->OnClickWatch();
+        Seconds(2.0f);
+        EXPECT_EQ(profile->Level(), 5);
+        EXPECT_EQ(profile->CoinAmount(), 30);
+        EXPECT_EQ(builds["Gameplay"], c.gameplayBuilds);
+        if (c.recorded) {
+            EXPECT_EQ(Result(), nullptr);
+        } else {
+            // Nothing to watch: the screen stays and still moves on.
+            ASSERT_EQ(Result(), result);
+            EXPECT_TRUE(result->CanClick());
+            manager->CloseScene(SceneID::Result);
+            Seconds(1.0f);
+        }
+    }
 }
 
 class UIResultAdsTest : public UIResultTest {
