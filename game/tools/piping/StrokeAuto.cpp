@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "game/decoration/SectionSampling.h"
 #include "game/decoration/StepController.h"
 #include "game/framework/AssetManager.h"
 #include "game/framework/Utils.h"
@@ -258,17 +259,10 @@ void StrokeAuto::Finish() {
 float StrokeAuto::GetScore() {
     SaveSectionData();
     const float total = currentPosition.length;
-    float sum = 0;
-    for (std::size_t k = 1; k < userSections.size(); ++k) {
-        const float a = userSections[k - 1];
-        const float b = userSections[k];
-        // Halves to even, the rounding the sampling was designed with.
-        const int n = static_cast<int>(std::nearbyint((b - a) / SCORE_SAMPLE));
-        for (int i = 0; i < n; ++i) {
-            const float p = a + (b - a) * static_cast<float>(i) / static_cast<float>(n);
-            sum += (1 / (total / SCORE_SAMPLE)) * OptionsEqual(userOptions[k - 1], GetOptions(p));
-        }
-    }
+    const float sum =
+        SumSectionSamples(userSections, SCORE_SAMPLE, [&](std::size_t section, float p) {
+            return (1 / (total / SCORE_SAMPLE)) * OptionsEqual(userOptions[section], GetOptions(p));
+        });
     return std::min(sum, 1.0f);
 }
 

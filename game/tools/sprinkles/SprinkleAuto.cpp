@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/decoration/OptionPicture.h"
+#include "game/decoration/SectionSampling.h"
 #include "game/decoration/StepController.h"
 #include "game/framework/Utils.h"
 #include "game/geometry/Polyline.h"
@@ -230,17 +231,10 @@ const std::vector<int>& SprinkleAuto::GetOptions(float position) const {
 float SprinkleAuto::GetScore() {
     SaveSectionData();
     const float travelled = currentPosition.length;
-    float sum = 0;
-    for (std::size_t r = 1; r < userSections.size(); ++r) {
-        const float a = userSections[r - 1];
-        const float b = userSections[r];
-        // Halves round to even.
-        const int n = static_cast<int>(std::nearbyint((b - a) / SCORE_SAMPLE));
-        for (int k = 0; k < n; ++k) {
-            const float p = a + (b - a) * static_cast<float>(k) / static_cast<float>(n);
-            sum += OptionsEqual(userOptions[r - 1], GetOptions(p)) / (travelled / SCORE_SAMPLE);
-        }
-    }
+    const float sum =
+        SumSectionSamples(userSections, SCORE_SAMPLE, [&](std::size_t section, float p) {
+            return OptionsEqual(userOptions[section], GetOptions(p)) / (travelled / SCORE_SAMPLE);
+        });
     return std::min(1.0f, sum);
 }
 
