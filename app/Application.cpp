@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/animation/AnimationComponents.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WaveFile.h"
 #include "engine/core/Log.h"
@@ -15,7 +13,6 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/AssetsFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceIdentifier.h"
@@ -32,7 +29,7 @@
 #include "engine/platform/WebClient.h"
 #include "engine/render/Pillarbox.h"
 #include "engine/render/ProgramCache.h"
-#include "engine/render/RenderContent.h"
+
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/serialize/Resources.h"
@@ -40,23 +37,14 @@
 #include "engine/serialize/SceneFiles.h"
 #include "engine/ui/LayoutProbe.h"
 #include "engine/ui/ToastOverlay.h"
-#include "engine/ui/UIComponents.h"
 #include "engine/video/VideoComponents.h"
-#include "game/audio/SoundComponents.h"
-#include "game/economy/EconomyComponents.h"
 #include "game/framework/Autoplay.h"
-#include "game/framework/FrameworkComponents.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
-#include "game/gameplay/GameplayComponents.h"
 #include "game/gameplay/ReplaySession.h"
+
+#include "game/gameplay/GameContent.h"
 #include "game/geometry/NativeGeometry.h"
-#include "game/render/CakeComponents.h"
-#include "game/screens/ScreensComponents.h"
-#include "game/services/ServicesComponents.h"
-#include "game/tools/fill/FillComponents.h"
-#include "game/tools/piping/PipingComponents.h"
-#include "game/tools/sprinkles/SprinklesComponents.h"
 #include "sdk/LocalAds.h"
 #include "sdk/Services.h"
 
@@ -201,22 +189,8 @@ bool Application::SaveScreenshot(const std::string& path) const {
 }
 
 void Application::RegisterContent() {
-    RegisterRenderContent();
-    RegisterUIComponents();
+    Tavi::RegisterGameContent();
     RegisterVideoComponents();
-    Tavi::RegisterFrameworkComponents();
-    Tavi::RegisterServicesComponents();
-    Tavi::RegisterEconomyComponents();
-    Tavi::RegisterScreensComponents();
-    RegisterPhysicsComponents();
-    RegisterAudioComponents();
-    RegisterAnimationComponents();
-    Tavi::RegisterSoundComponents();
-    Tavi::RegisterCakeComponents();
-    Tavi::RegisterPipingComponents();
-    Tavi::RegisterFillComponents();
-    Tavi::RegisterSprinklesComponents();
-    Tavi::RegisterGameplayComponents();
 }
 
 void Application::ConfigureServices(World& world) {

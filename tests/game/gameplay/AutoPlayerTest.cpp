@@ -19,7 +19,7 @@ namespace {
 
 class AutoPlayerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ::Testing::RegisterGameContent(); }
+    static void SetUpTestSuite() { Tavi::RegisterGameContent(); }
     void SetUp() override {
         Engine::DataFolder::SetPath(temp / "data");
         ::Testing::UseGameScreen(world);

@@ -27,7 +27,7 @@ namespace {
 
 class BootSceneSoundTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ::Testing::RegisterGameContent(); }
+    static void SetUpTestSuite() { Tavi::RegisterGameContent(); }
     void SetUp() override {
         Sdk::Services::Reset();
         DataFolder::SetPath(temp / "data");

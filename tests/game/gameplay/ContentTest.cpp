@@ -38,7 +38,7 @@ namespace {
 
 class ContentTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ::Testing::RegisterGameContent(); }
+    static void SetUpTestSuite() { Tavi::RegisterGameContent(); }
     void SetUp() override {
         Engine::DataFolder::SetPath(temp / "data");
         ::Testing::UseGameScreen(world);

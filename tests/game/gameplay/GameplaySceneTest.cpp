@@ -23,7 +23,7 @@ namespace {
 
 class GameplaySceneTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ::Testing::RegisterGameContent(); }
+    static void SetUpTestSuite() { Tavi::RegisterGameContent(); }
     void SetUp() override {
         DataFolder::SetPath(temp / "data");
         ::Testing::UseGameScreen(world);
