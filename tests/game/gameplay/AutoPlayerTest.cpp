@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "game/framework/Autoplay.h"
@@ -19,8 +22,13 @@ namespace {
 
 class AutoPlayerTest : public ::testing::Test {
 protected:
+    /// The engine's own starting seed: what a case run alone in its process has always seen.
+    static constexpr std::uint64_t RANDOM_SEED = 0x5eed;
     static void SetUpTestSuite() { Tavi::RegisterGameContent(); }
     void SetUp() override {
+        // The random bot's run depends on the random state: each case starts from the same
+        // one, whatever ran before it in this process.
+        Engine::Random::InitState(RANDOM_SEED);
         Engine::DataFolder::SetPath(temp / "data");
         ::Testing::UseGameScreen(world);
     }
