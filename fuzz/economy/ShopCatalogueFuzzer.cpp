@@ -4,17 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "fuzz/support/QuietLog.h"
 #include "game/economy/ShopData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    Fuzz::QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     Engine::World world;
     Tavi::ShopData* shop = Engine::SceneObject::Create("Shop")->AddComponent<Tavi::ShopData>();

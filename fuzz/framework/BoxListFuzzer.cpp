@@ -5,15 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "fuzz/support/QuietLog.h"
 #include "game/framework/BoxData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    Fuzz::QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     for (const std::string& name : Tavi::BoxData::Parse(text, "fuzz").boxes) {
         if (name.empty())

@@ -6,17 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "fuzz/support/QuietLog.h"
 #include "game/framework/Language.h"
 #include "game/framework/Localization.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    Fuzz::QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     Engine::World world;
     Tavi::Localization* localization = Tavi::Localization::Instance();

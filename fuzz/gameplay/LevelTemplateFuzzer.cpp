@@ -5,56 +5,19 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/animation/AnimationComponents.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderContent.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/Template.h"
-#include "engine/ui/UIComponents.h"
-#include "game/audio/SoundComponents.h"
-#include "game/economy/EconomyComponents.h"
-#include "game/framework/FrameworkComponents.h"
-#include "game/gameplay/GameplayComponents.h"
+#include "fuzz/support/QuietLog.h"
+#include "game/gameplay/GameContent.h"
 #include "game/gameplay/LevelContract.h"
-#include "game/render/CakeComponents.h"
-#include "game/screens/ScreensComponents.h"
-#include "game/services/ServicesComponents.h"
-#include "game/tools/fill/FillComponents.h"
-#include "game/tools/piping/PipingComponents.h"
-#include "game/tools/sprinkles/SprinklesComponents.h"
-
-namespace {
-
-// Every content type of the game, as the game registers them at start.
-void RegisterGameContent() {
-    Engine::RegisterRenderContent();
-    Engine::RegisterUIComponents();
-    Engine::RegisterPhysicsComponents();
-    Engine::RegisterAudioComponents();
-    Engine::RegisterAnimationComponents();
-    Tavi::RegisterFrameworkComponents();
-    Tavi::RegisterServicesComponents();
-    Tavi::RegisterEconomyComponents();
-    Tavi::RegisterScreensComponents();
-    Tavi::RegisterSoundComponents();
-    Tavi::RegisterCakeComponents();
-    Tavi::RegisterPipingComponents();
-    Tavi::RegisterFillComponents();
-    Tavi::RegisterSprinklesComponents();
-    Tavi::RegisterGameplayComponents();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    Fuzz::QuietLog();
     static const bool ready = [] {
-        Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-        RegisterGameContent();
+        Tavi::RegisterGameContent();
         Engine::Resources::SetRoot(FROSTING_ASSETS_DIR);
         return true;
     }();

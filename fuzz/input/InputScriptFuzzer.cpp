@@ -5,16 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
+#include "fuzz/support/QuietLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    Fuzz::QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     const Engine::InputScript script = Engine::InputScript::Parse(text, "fuzz");
     for (const Engine::ScriptedEvent& e : script.Events()) {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/BoundedJson.h"
-#include "engine/core/Log.h"
+#include "fuzz/support/QuietLog.h"
 #include "sdk/LocalRemoteConfig.h"
 
 namespace {
@@ -32,11 +32,7 @@ void ReadEveryWay(const Sdk::LocalRemoteConfig& config, const std::string& key) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    Fuzz::QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     std::ofstream(DocumentPath(), std::ios::binary | std::ios::trunc) << text;
 

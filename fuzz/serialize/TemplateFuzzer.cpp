@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "TestComponents.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/serialize/Instantiate.h"
 #include "engine/serialize/JsonRecord.h"
@@ -16,6 +15,7 @@
 #include "engine/serialize/SceneDump.h"
 #include "engine/serialize/SceneFiles.h"
 #include "engine/serialize/Template.h"
+#include "fuzz/support/QuietLog.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ void CheckRecord(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    Fuzz::QuietLog();
     static const bool ready = [] {
-        Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
         SerializeTest::RegisterTestTypes();
         Engine::Resources::SetRoot(SerializeTest::DataDir());
         return true;

@@ -4,15 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "fuzz/support/QuietLog.h"
 #include "game/services/MiniXPromoList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    Fuzz::QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     const auto list = Tavi::MiniXPromoList::Parse(text);
     const auto again = Tavi::MiniXPromoList::Parse(text);
