@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -177,7 +178,9 @@ TEST_F(TextRenderTest, EveryScriptDrawsFromTheShippedFacesWithoutMissingGlyphs) 
         text->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
         text->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
         int lit = 0;
-        for (const Color32& p : RenderScreen()->GetPixels32())
+        // The range of a for loop does not keep the texture returned before it alive.
+        const std::shared_ptr<Texture2D> screen = RenderScreen();
+        for (const Color32& p : screen->GetPixels32())
             lit += p.r > 128;
         EXPECT_GT(lit, 100);
         world.DestroyImmediate(text);
