@@ -1,6 +1,7 @@
 // The screens as the game loads them: scene files under assets/Scenes, built by the
 // serializer, opened through the screen stack, drawn by the real renderer.
 
+#include "engine/core/Ref.h"
 #include "game/screens/ChestItemView.h"
 #include "game/screens/ChestRoomBot.h"
 #include "game/screens/UIChestRoom.h"
@@ -413,8 +414,10 @@ TEST_F(AuthoredScreensTest, TheChestRoomOpensItsChestsToTapsAndLeavesByItsButton
         Tavi::ChestRoomBot::ButtonCalling(*room->watchAdsGroup, *room, "Close");
     ASSERT_NE(decline, nullptr);
     EXPECT_NE(Tavi::ChestRoomBot::ButtonCalling(*room->watchAdsGroup, *room, "GetKey"), nullptr);
+    // The tap may close the room within its frame: a room already gone has left too.
+    const Engine::Ref<Tavi::UIChestRoom> left = room;
     Tap(dynamic_cast<Engine::RectTransform&>(decline->GetTransform()).ScreenRect().Center());
-    EXPECT_TRUE(room->Closing());
+    EXPECT_TRUE(!left || left->Closing());
 }
 
 TEST_F(AuthoredScreensTest, AfterTheNinthChestTheChestRoomShowsOnlyItsCloseButton) {
@@ -445,8 +448,9 @@ TEST_F(AuthoredScreensTest, AfterTheNinthChestTheChestRoomShowsOnlyItsCloseButto
     Engine::SceneObject* close =
         Tavi::ChestRoomBot::ButtonCalling(*room->closeGroup, *room, "Close");
     ASSERT_NE(close, nullptr);
+    const Engine::Ref<Tavi::UIChestRoom> left = room;
     Tap(dynamic_cast<Engine::RectTransform&>(close->GetTransform()).ScreenRect().Center());
-    EXPECT_TRUE(room->Closing());
+    EXPECT_TRUE(!left || left->Closing());
 }
 
 }  // namespace
