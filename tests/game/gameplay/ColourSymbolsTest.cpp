@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serialize/Instantiate.h"
@@ -200,7 +201,7 @@ TEST_F(ColourSymbolButtonsTest, TheSwitchTakesEffectOverARunningLevelAtTheNextFr
 
 class ColourLegendTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ::Testing::RegisterGameContent(); }
+    static void SetUpTestSuite() { Tavi::RegisterGameContent(); }
     void SetUp() override {
         Engine::DataFolder::SetPath(temp / "data");
         ::Testing::UseGameScreen(world);
