@@ -29,7 +29,6 @@
 #include "engine/platform/WebClient.h"
 #include "engine/render/Pillarbox.h"
 #include "engine/render/ProgramCache.h"
-
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/serialize/Resources.h"
@@ -42,7 +41,6 @@
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
 #include "game/gameplay/ReplaySession.h"
-
 #include "game/gameplay/GameContent.h"
 #include "game/geometry/NativeGeometry.h"
 #include "sdk/LocalAds.h"
