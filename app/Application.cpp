@@ -8,6 +8,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WaveFile.h"
+#include "engine/core/CpuClock.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
@@ -23,6 +25,7 @@
 #include "engine/platform/HeadlessContext.h"
 #include "engine/platform/InstalledApps.h"
 #include "engine/platform/PicturesFolder.h"
+#include "engine/platform/ProcessClock.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/platform/SdlWindowContext.h"
 #include "engine/platform/SystemLanguage.h"
@@ -117,7 +120,8 @@ std::string RemoteConfigSource(const AppOptions& options) {
 
 }  // namespace
 
-Application::Application(AppOptions options) : options_(std::move(options)) {
+Application::Application(AppOptions options, std::optional<double> toMainMs)
+    : options_(std::move(options)), toMainMs_(toMainMs) {
     if (!options_.screenshotPath.empty() && options_.screenshotAt.empty()) {
         options_.screenshotAt.push_back(options_.frames > 0 ? options_.frames - 1 : 0);
     }
@@ -296,6 +300,21 @@ bool Application::SaveSeriesShot(std::uint64_t frame) const {
     return SaveScreenshot((std::filesystem::path(options_.screenshotDir) / name).string());
 }
 
+void Application::RegisterPerformanceDump() {
+    StateDump::Register("performance", [] {
+        World* world = World::CurrentOrNull();
+        return world ? FrameStats::Of(*world).Dump() : nlohmann::ordered_json();
+    });
+}
+
+void Application::MarkStartup(World& world, std::uint64_t frame) const {
+    FrameStats::Startup& marks = FrameStats::Of(world).StartupMarks();
+    if (frame == 0)
+        marks.toFirstFrameMs = ProcessClock::MillisecondsSinceStart();
+    if (!marks.toHomeFrameMs && FrameStats::Of(world).HomeShown())
+        marks.toHomeFrameMs = ProcessClock::MillisecondsSinceStart();
+}
+
 bool Application::RunFrames(World& world) {
     FramePacer pacer(options_.headless ? 0 : std::max(world.Clock().targetFrameRate, 0));
     double delta = options_.fixedDt > 0 ? options_.fixedDt : 1.0 / 60.0;
@@ -313,6 +332,7 @@ bool Application::RunFrames(World& world) {
             ok = false;
         context_->Present();
         trace.AfterFrame();
+        MarkStartup(world, frame);
         const double measured = pacer.EndFrame(!context_->HasVsync());
         if (options_.fixedDt <= 0 && measured > 0)
             delta = measured;
@@ -345,6 +365,8 @@ int Application::Run() {
     ProgramCache::SetCurrent(std::make_unique<ProgramCache>(DataFolder::Path() / "ShaderCache"));
     UpdateScreen();
     Random::InitState(options_.seed);
+    // Frame statistics count the main thread's own CPU, not what the machine gives others.
+    CpuClock::Install(&ProcessClock::ThreadCpuNanoseconds);
     DeviceIdentifier::SetRunSeed(options_.Deterministic() ? std::optional(options_.seed)
                                                           : std::nullopt);
     // A window plays through the sound device; headless runs mix in memory, in step with the
@@ -355,6 +377,8 @@ int Application::Run() {
     {
         World world;
         world.Clock().deterministic = options_.Deterministic();
+        FrameStats::Of(world).StartupMarks().toMainMs = toMainMs_;
+        RegisterPerformanceDump();
         RenderSystem::Install(world);
         InstallSceneFiles(world);
         RegisterSceneDump();

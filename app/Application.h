@@ -20,7 +20,8 @@ namespace Frosting {
 
 class Application {
 public:
-    explicit Application(AppOptions options);
+    /// toMainMs: how long the process took to reach main, where known.
+    explicit Application(AppOptions options, std::optional<double> toMainMs = std::nullopt);
     ~Application();
 
     /// The process exit code.
@@ -47,9 +48,13 @@ private:
     bool IsScreenshotFrame(std::uint64_t frame) const;
     bool WriteSound(Engine::World& world) const;
     bool SaveSeriesShot(std::uint64_t frame) const;
+    static void RegisterPerformanceDump();
+    /// The start-up marks reached by the frame just presented.
+    void MarkStartup(Engine::World& world, std::uint64_t frame) const;
 
     AppOptions options_;
     std::optional<Tavi::Replay> replay_;
+    std::optional<double> toMainMs_;
     std::unique_ptr<Engine::GraphicsContext> context_;
     // Holds GL objects: declared after the context so that it goes first.
     std::unique_ptr<Engine::Pillarbox> pillarbox_;

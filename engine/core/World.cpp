@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -102,6 +103,8 @@ void World::Tick(float unscaledDelta) {
     ++c.frameCount;
     routines_.SetClock(c.frameCount, c.time, c.realtime);
 
+    FrameStats& stats = FrameStats::Of(*this);
+    stats.BeginFrame();
     RunPhase(FramePhase::Input);
     ProcessSceneRequests();
     RunFixedSteps();
@@ -110,22 +113,28 @@ void World::Tick(float unscaledDelta) {
     routines_.ResumeFrameWaits(c.frameCount, c.time, c.realtime);
     RunPhase(FramePhase::Tweens);
     ForEachLive(&Behaviour::LateUpdate);
+    stats.Lap(FrameSection::Logic);
     RunPhase(FramePhase::Render);
+    stats.Lap(FrameSection::Render);
     routines_.ResumeEndOfFrame();
     RunPhase(FramePhase::FrameEnd);
     ProcessDestroyQueue();
+    stats.EndFrame();
 }
 
 void World::RunFixedSteps() {
     FrameClock& c = clock_;
     const float savedDelta = c.deltaTime;
     c.inFixedStep = true;
+    FrameStats& stats = FrameStats::Of(*this);
     while (c.fixedTime + c.fixedDeltaTime <= c.time + 1e-9) {
         c.fixedTime += c.fixedDeltaTime;
         c.deltaTime = c.fixedDeltaTime;
         RunStarts();
         ForEachLive(&Behaviour::FixedUpdate);
+        stats.Lap(FrameSection::Logic);
         RunPhase(FramePhase::FixedStep);
+        stats.Lap(FrameSection::Physics);
     }
     c.inFixedStep = false;
     c.deltaTime = savedDelta;

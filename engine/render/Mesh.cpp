@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DriverTime.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -162,6 +163,7 @@ void Mesh::Upload() {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
     }
     const GLenum usage = dynamic_ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const DriverTime::Scope driver;
     UploadVertices(vertexFrom, layout, usage);
     if (indicesTouched)
         UploadIndices(indexFrom, indexCount, usage);

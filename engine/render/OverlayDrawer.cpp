@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/DriverTime.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Screen.h"
@@ -60,8 +61,10 @@ void OverlayDrawer::Draw(Mesh& mesh, Material& material, const ShaderProperties*
     program.Apply(
         frame_, Matrix4x4(1),
         {overrides, &material.Properties(), &shader->Source().defaults, &Shader::Globals()});
-    if (mesh.BindForDraw())
+    if (mesh.BindForDraw()) {
+        const DriverTime::Scope driver;
         glDrawElements(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr);
+    }
 }
 
 }  // namespace Engine

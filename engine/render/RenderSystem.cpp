@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DriverTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -185,8 +186,10 @@ private:
         program.Apply(frame_, item.model,
                       {item.overrides, &item.material->Properties(), &shader->Source().defaults,
                        &Shader::Globals()});
-        if (item.mesh->BindForDraw())
+        if (item.mesh->BindForDraw()) {
+            const DriverTime::Scope driver;
             glDrawElements(GL_TRIANGLES, item.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+        }
     }
 
     /// Writes the masks that cover this sorting order into the stencil, when they differ
@@ -216,8 +219,10 @@ private:
             program.Apply(
                 frame_, mask->GetTransform().LocalToWorldMatrix(),
                 {&mask->MaskProperties(), nullptr, &maskShader->Source().defaults, nullptr});
-            if (mesh && mesh->BindForDraw())
+            if (mesh && mesh->BindForDraw()) {
+                const DriverTime::Scope driver;
                 glDrawElements(GL_TRIANGLES, mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+            }
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/DriverTime.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ShaderProperties.h"
 #include "engine/render/Texture.h"
@@ -54,7 +55,10 @@ GlObject Compile(GLenum stage, const std::string& full, std::string& log) {
     GlObject shader(GlKind::Shader, glCreateShader(stage));
     const char* text = full.c_str();
     glShaderSource(shader.Id(), 1, &text, nullptr);
-    glCompileShader(shader.Id());
+    {
+        const DriverTime::Scope driver;
+        glCompileShader(shader.Id());
+    }
     GLint ok = GL_FALSE;
     glGetShaderiv(shader.Id(), GL_COMPILE_STATUS, &ok);
     if (!ok) {
@@ -116,9 +120,13 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& vertex,
     glAttachShader(id, fs.Id());
     if (cache)
         glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
-    glLinkProgram(id);
     GLint ok = GL_FALSE;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    {
+        // Mesa links on first query: both belong to the driver.
+        const DriverTime::Scope driver;
+        glLinkProgram(id);
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    }
     if (!ok) {
         char buffer[2048] = {};
         glGetProgramInfoLog(id, sizeof buffer, nullptr, buffer);

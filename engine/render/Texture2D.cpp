@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DriverTime.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderTexture.h"
@@ -130,6 +131,7 @@ std::uint32_t Texture2D::Bind() {
     EnsureTexture();
     glBindTexture(GL_TEXTURE_2D, TextureId());
     if (gpuDirty_ || !uploaded_) {
+        const DriverTime::Scope driver;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         if (uploaded_) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -189,7 +191,10 @@ void Texture2D::ReadFramebuffer(std::uint32_t framebuffer, int sourceWidth, int 
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    {
+        const DriverTime::Scope driver;
+        glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     for (int y = 0; y < h; ++y) {
         std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y) * w, w,

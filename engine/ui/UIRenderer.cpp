@@ -5,6 +5,7 @@
 #include <numeric>
 #include <span>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -63,6 +64,8 @@ void UIRenderer::DrawAll_Literal() {
 
 template <class DrawCanvas>
 void UIRenderer::Pass(bool literal, DrawCanvas drawCanvas) {
+    FrameStats& stats = FrameStats::Of(*world_);
+    stats.Lap(FrameSection::Render);
     Canvas::ForceUpdateCanvases(*world_);
     const std::vector<Ref<Camera>> cameras = RenderSystem::CamerasWithCanvases(*world_);
     auto camera = cameras.begin();
@@ -92,6 +95,7 @@ void UIRenderer::Pass(bool literal, DrawCanvas drawCanvas) {
     flush();
     drawer_ = nullptr;
     lastDrawCalls_ = drawCalls_;
+    stats.Lap(FrameSection::Ui);
 }
 
 void UIRenderer::DrawTree(const Transform& node, float alpha, const std::optional<Rect>& clip) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflector.h"
@@ -366,7 +367,11 @@ void Gameplay::Init() {
     if (SceneManager* manager = SceneManager::Instance())
         manager->HideLoading();
     pastryBag->Init(SkinName());
-    if (std::shared_ptr<Engine::Template> source = PickLevel())
+    std::shared_ptr<Engine::Template> source = PickLevel();
+    // From this frame on the frame statistics count for this level.
+    Engine::FrameStats::Of(Engine::World::Current())
+        .BeginLevel(ProfileLevel(), source ? source->Name() : std::string());
+    if (source)
         StartRoutine(PreviewCake(std::move(source)));
     boxProgressStrip.ShowCounting(BoxProgressStrip::DotOfLevel(LevelNumber()));
     ShowBoxProgress();

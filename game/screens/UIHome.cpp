@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,6 +40,7 @@ SceneManager* Manager() {
 }  // namespace
 
 void UIHome::OnEnable() {
+    Engine::FrameStats::Of(Engine::World::Current()).NoteHomeShown();
     active = true;
     shownLevel = 0;
     RefreshLevelText();

@@ -1,0 +1,117 @@
+#include "engine/core/FrameStats.h"
+
+#include <cmath>
+
+#include "engine/core/CpuClock.h"
+#include "engine/core/DriverTime.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+
+constexpr std::array<const char*, FrameStats::SECTION_COUNT> SECTION_NAMES = {"logic", "physics",
+                                                                              "renderCpu", "ui"};
+
+// Microsecond precision keeps the dump readable.
+double Rounded(double ms) {
+    return std::round(ms * 1000.0) / 1000.0;
+}
+
+nlohmann::ordered_json Summary(const DurationHistogram& h) {
+    return {{"mean", Rounded(h.MeanMs())},
+            {"p95", Rounded(h.QuantileMs(0.95))},
+            {"p99", Rounded(h.QuantileMs(0.99))},
+            {"max", Rounded(h.MaxMs())}};
+}
+
+nlohmann::ordered_json Optional(const std::optional<double>& ms) {
+    return ms ? nlohmann::ordered_json(Rounded(*ms)) : nlohmann::ordered_json();
+}
+
+}  // namespace
+
+FrameStats& FrameStats::Of(World& world) {
+    return world.StateOf<FrameStats>();
+}
+
+void FrameStats::BeginFrame() {
+    current_.fill(0);
+    lapCpu_ = CpuClock::Now();
+    lapDriver_ = DriverTime::Total();
+    inFrame_ = true;
+}
+
+void FrameStats::Lap(FrameSection section) {
+    if (!inFrame_)
+        return;
+    const std::int64_t cpu = CpuClock::Now();
+    const std::int64_t driver = DriverTime::Total();
+    current_[static_cast<std::size_t>(section)] += (cpu - lapCpu_) - (driver - lapDriver_);
+    lapCpu_ = cpu;
+    lapDriver_ = driver;
+}
+
+void FrameStats::EndFrame() {
+    if (!inFrame_)
+        return;
+    Lap(FrameSection::Logic);
+    inFrame_ = false;
+    std::int64_t total = 0;
+    for (std::size_t s = 0; s < SECTION_COUNT; ++s) {
+        sections_[s].Add(current_[s]);
+        total += current_[s];
+    }
+    frame_.Add(total);
+    if (!levels_.empty()) {
+        levels_.back().logic.Add(current_[static_cast<std::size_t>(FrameSection::Logic)]);
+        levels_.back().frame.Add(total);
+    }
+}
+
+void FrameStats::BeginLevel(int level, std::string templateName) {
+    Level& entry = levels_.emplace_back();
+    entry.level = level;
+    entry.templateName = std::move(templateName);
+}
+
+void FrameStats::RecordSave(std::int64_t mainThreadCpuNs, std::int64_t mainThreadWallNs) {
+    saves_.Add(mainThreadCpuNs);
+    savesWall_.Add(mainThreadWallNs);
+}
+
+const DurationHistogram& FrameStats::Section(FrameSection section) const {
+    return sections_[static_cast<std::size_t>(section)];
+}
+
+nlohmann::ordered_json FrameStats::Dump() const {
+    nlohmann::ordered_json dump = nlohmann::ordered_json::object();
+    dump["startupMs"] = {{"toMain", Optional(startup_.toMainMs)},
+                         {"toFirstFrame", Optional(startup_.toFirstFrameMs)},
+                         {"toHomeFrame", Optional(startup_.toHomeFrameMs)}};
+    dump["frames"] = frame_.Count();
+    nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+    for (std::size_t s = 0; s < SECTION_COUNT; ++s)
+        phases[SECTION_NAMES[s]] = Summary(sections_[s]);
+    phases["frame"] = Summary(frame_);
+    dump["phasesMs"] = std::move(phases);
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const Level& entry : levels_) {
+        levels.push_back({{"level", entry.level},
+                          {"template", entry.templateName},
+                          {"frames", entry.frame.Count()},
+                          {"logicP99Ms", Rounded(entry.logic.QuantileMs(0.99))},
+                          {"logicMaxMs", Rounded(entry.logic.MaxMs())},
+                          {"frameP99Ms", Rounded(entry.frame.QuantileMs(0.99))},
+                          {"frameMaxMs", Rounded(entry.frame.MaxMs())}});
+    }
+    dump["perLevel"] = std::move(levels);
+    dump["saves"] = {
+        {"count", saves_.Count()},
+        {"mainThreadMs",
+         {{"p99", Rounded(saves_.QuantileMs(0.99))}, {"max", Rounded(saves_.MaxMs())}}},
+        {"mainThreadWallMs",
+         {{"p99", Rounded(savesWall_.QuantileMs(0.99))}, {"max", Rounded(savesWall_.MaxMs())}}}};
+    return dump;
+}
+
+}  // namespace Engine

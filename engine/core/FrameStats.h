@@ -1,0 +1,79 @@
+#pragma once
+// Where each frame's CPU time on our side went, for the state dump's "performance" section:
+// logic (input, fixed steps, updates, routines, tweens, late updates, end of frame), physics,
+// rendering and UI, each without the time inside driver calls; per level; the main thread's
+// part of each save; and the start-up marks. Laps read CpuClock; nothing allocates per frame.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/DurationHistogram.h"
+
+namespace Engine {
+
+class World;
+
+enum class FrameSection { Logic, Physics, Render, Ui };
+
+class FrameStats {
+public:
+    static constexpr std::size_t SECTION_COUNT = 4;
+
+    struct Level {
+        int level = 0;
+        std::string templateName;
+        DurationHistogram logic;
+        DurationHistogram frame;
+    };
+
+    struct Startup {
+        std::optional<double> toMainMs;
+        std::optional<double> toFirstFrameMs;
+        std::optional<double> toHomeFrameMs;
+    };
+
+    static FrameStats& Of(World& world);
+
+    void BeginFrame();
+    /// Charges the CPU time since the last lap, less the driver's share, to `section`.
+    void Lap(FrameSection section);
+    /// The rest of the frame goes to logic.
+    void EndFrame();
+
+    /// Frames from here on belong to this level, until the next one begins.
+    void BeginLevel(int level, std::string templateName);
+    /// The main thread's part of one save: its CPU time, and the wall time it took.
+    void RecordSave(std::int64_t mainThreadCpuNs, std::int64_t mainThreadWallNs);
+
+    Startup& StartupMarks() { return startup_; }
+    /// The home screen came up this frame; the front end notes when it has been drawn.
+    void NoteHomeShown() { homeShown_ = true; }
+    bool HomeShown() const { return homeShown_; }
+
+    const DurationHistogram& Section(FrameSection section) const;
+    const DurationHistogram& Frame() const { return frame_; }
+    const DurationHistogram& Saves() const { return saves_; }
+    const std::vector<Level>& Levels() const { return levels_; }
+
+    nlohmann::ordered_json Dump() const;
+
+private:
+    std::array<DurationHistogram, SECTION_COUNT> sections_{};
+    DurationHistogram frame_;
+    DurationHistogram saves_;
+    DurationHistogram savesWall_;
+    std::vector<Level> levels_;
+    std::array<std::int64_t, SECTION_COUNT> current_{};
+    std::int64_t lapCpu_ = 0;
+    std::int64_t lapDriver_ = 0;
+    bool inFrame_ = false;
+    bool homeShown_ = false;
+    Startup startup_;
+};
+
+}  // namespace Engine
