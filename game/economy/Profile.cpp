@@ -1,16 +1,21 @@
 #include "game/economy/Profile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
+#include "engine/core/CpuClock.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/LocalClock.h"
 #include "game/economy/SaveFile.h"
+#include "game/economy/Security.h"
 #include "game/economy/ShopManager.h"
 #include "game/framework/EventManager.h"
 #include "game/services/Config.h"
@@ -56,6 +61,7 @@ nlohmann::ordered_json DumpOf(const Profile& profile) {
     dump["characterSkin"] = skin != nullptr ? skin->id : std::string();
     dump["characterPrice"] = profile.CharacterPrice();
     dump["dirty"] = profile.Modified();
+    dump["saving"] = profile.Saving();
     dump["saves"] = profile.SaveCount();
     return dump;
 }
@@ -90,7 +96,27 @@ std::filesystem::path Profile::SavePath() {
     return Engine::DataFolder::Path().string() + std::string(SAVE_FILE);
 }
 
+Profile::Profile() = default;
+
+Profile::~Profile() {
+    // The world is going: no later frame will write what is still behind.
+    if (writer) {
+        writer->Drain();
+    }
+    const std::optional<Engine::FileWriter::Outcome> outcome =
+        writer && writeOutstanding ? writer->TakeOutcome(SavePath()) : std::nullopt;
+    const bool lastFailed = outcome && !outcome->ok;
+    if (!data || !(modifed || lastFailed)) {
+        return;
+    }
+    const std::string warning = SaveFile::Store(SavePath(), *data, PASSPHASE);
+    if (!warning.empty()) {
+        Engine::Log::Warning("[Profile] " + warning + " at quit");
+    }
+}
+
 void Profile::Awake() {
+    Security::Prepare();
     LoadLocal();
     Engine::StateDump::Register("profile", [self = Engine::Ref<Profile>(this)] {
         return self ? DumpOf(*self.Get()) : nlohmann::ordered_json();
@@ -98,14 +124,65 @@ void Profile::Awake() {
 }
 
 void Profile::Update() {
+    TakeInWrite(false);
     if (!modifed || Engine::Time::FrameCount() < nextSaveFrame) {
+        return;
+    }
+    if (writeOutstanding && Deterministic()) {
         return;
     }
     modifed = false;  // cleared first: changes made while saving mark it again
     SaveLocal();
 }
 
+void Profile::OnApplicationPause(bool paused) {
+    if (paused) {
+        Flush();
+    }
+}
+
+bool Profile::Deterministic() const {
+    const Engine::World* world = Engine::World::CurrentOrNull();
+    return world != nullptr && world->Clock().deterministic;
+}
+
+void Profile::TakeInWrite(bool wait) {
+    if (!writeOutstanding || !writer) {
+        return;
+    }
+    if (wait || Deterministic()) {
+        if (!wait && Engine::Time::FrameCount() < writeFrame + SETTLE_FRAMES) {
+            return;
+        }
+        writer->Drain();
+    } else if (writer->Busy()) {
+        return;
+    }
+    writeOutstanding = false;
+    if (const std::optional<Engine::FileWriter::Outcome> outcome =
+            writer->TakeOutcome(SavePath())) {
+        FinishSave(outcome->ok ? std::string() : "cannot save the profile: " + outcome->error);
+    }
+}
+
+void Profile::WaitForSaves() {
+    TakeInWrite(true);
+}
+
+void Profile::Flush() {
+    WaitForSaves();
+    if (!data || !modifed) {
+        return;
+    }
+    // Nothing may wait for a later frame: store here, on this thread.
+    modifed = false;
+    ++saveCount;
+    FinishSave(SaveFile::Store(SavePath(), *data, PASSPHASE));
+}
+
 void Profile::LoadLocal() {
+    // The writer must not replace the file while it is read, nor its temporaries be removed.
+    WaitForSaves();
     SaveFile::Loaded loaded = SaveFile::Load(SavePath(), PASSPHASE);
     if (!loaded.warning.empty()) {
         // A first start is no fault; everything else the player should never have seen is.
@@ -147,8 +224,29 @@ void Profile::SaveLocal() {
     if (!data) {
         return;
     }
+    const std::int64_t cpuStart = Engine::CpuClock::Now();
+    const auto wallStart = std::chrono::steady_clock::now();
     ++saveCount;
-    const std::string warning = SaveFile::Store(SavePath(), *data, PASSPHASE);
+    std::optional<std::string> text = SaveFile::Encode(*data, PASSPHASE);
+    if (text) {
+        if (!writer) {
+            writer = std::make_unique<Engine::FileWriter>();
+        }
+        writer->Submit(SavePath(), std::move(*text));
+        writeOutstanding = true;
+        writeFrame = Engine::Time::FrameCount();
+    } else {
+        FinishSave("cannot encrypt the profile; not saved");
+    }
+    if (Engine::World* world = Engine::World::CurrentOrNull()) {
+        const auto wall = std::chrono::steady_clock::now() - wallStart;
+        Engine::FrameStats::Of(*world).RecordSave(
+            Engine::CpuClock::Now() - cpuStart,
+            std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count());
+    }
+}
+
+void Profile::FinishSave(const std::string& warning) {
     if (warning.empty()) {
         if (failedSaves > 0) {
             Engine::Log::Info("[Profile] saved after " + std::to_string(failedSaves) +

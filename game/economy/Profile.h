@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,17 @@
 #include "game/framework/EventType.h"
 #include "game/framework/Singleton.h"
 
+namespace Engine {
+class FileWriter;
+}  // namespace Engine
+
 namespace Tavi {
 
 // Everything the player has earned, kept in the encrypted "save.dat" of the data folder. Loaded
-// at creation; every change marks the profile dirty and the next frame writes the whole record
-// once, replacing the file atomically.
+// at creation; every change marks the profile dirty and the next frame encrypts the whole record
+// once and hands it to a writer thread, which replaces the file atomically. A record handed over
+// while an older one still waits replaces it. Leaving the world, or a pause (after which the
+// system may end the process), waits for the writer and writes what is still behind.
 class Profile : public Singleton<Profile> {
 public:
     static constexpr std::string_view SAVE_FILE = "/save.dat";
@@ -28,6 +35,10 @@ public:
     static constexpr std::string_view COIN_SOUND = "coin_collect";
     // A failed save is tried again after 2, 4, ... frames, at most 2^8 frames apart.
     static constexpr int MAX_SAVE_BACKOFF_SHIFT = 8;
+    // In a repeatable run a write's outcome is taken in this many frames after it was handed
+    // over (waiting for the writer if need be), and the next record waits for that: the
+    // saves then fall on the same frames in every run.
+    static constexpr std::uint64_t SETTLE_FRAMES = 30;
 
     using SoundEffectPlayer = std::function<void(std::string_view key)>;
     // Who plays "coin_collect" in the current world when coins or keys rise. The sound
@@ -76,19 +87,33 @@ public:
     void Initialize() { LoadLocal(); }
     void LoadLocal();
     void SaveLocal();
+    /// Waits for the writer and stores synchronously what is still behind (quit and pause).
+    void Flush();
+    /// Waits until the writer has finished and its outcome is taken in.
+    void WaitForSaves();
 
     static std::filesystem::path SavePath();
     // The record; null only before the first load.
     const UserData* Data() const { return data ? &*data : nullptr; }
+    /// A change not yet handed to the writer (or a failed write waiting to be tried again).
     bool Modified() const { return modifed; }
+    /// A record handed to the writer whose outcome has not been taken in.
+    bool Saving() const { return writeOutstanding; }
     // Writes attempted since creation.
     std::uint64_t SaveCount() const { return saveCount; }
+
+    Profile();
+    ~Profile() override;
 
 protected:
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
+    bool Deterministic() const;
+    void TakeInWrite(bool wait);
+    void FinishSave(const std::string& warning);
     void ResolveCharacterSkin();
     void RepairSkins();
     static void PlaySoundEffect(std::string_view key);
@@ -101,6 +126,9 @@ private:
     std::uint64_t saveCount = 0;
     int failedSaves = 0;  // in a row
     std::uint64_t nextSaveFrame = 0;
+    std::unique_ptr<Engine::FileWriter> writer;
+    bool writeOutstanding = false;
+    std::uint64_t writeFrame = 0;
 };
 
 }  // namespace Tavi

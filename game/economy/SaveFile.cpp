@@ -99,7 +99,8 @@ std::filesystem::path SaveFile::BadCopyPath(const std::filesystem::path& path, i
 }
 
 SaveFile::Loaded SaveFile::Load(const std::filesystem::path& path, std::string_view passPhrase) {
-    // Saves run to their end on the main thread: a temporary found here is from one that died.
+    // Nothing writes the file while it is read (the profile waits for its writer first): a
+    // temporary found here is from a save that died.
     Engine::Files::RemoveStaleTemporaries(path);
     Engine::Files::ReadResult file = Engine::Files::ReadWholeFile(path, MAX_FILE_BYTES);
     if (file.status == Engine::Files::ReadStatus::Missing) {

@@ -50,6 +50,14 @@ std::optional<Security::Entropy> Security::Generate256BitsOfRandomEntropy() {
     return entropy;
 }
 
+void Security::Prepare() {
+    Generate256BitsOfRandomEntropy();
+    const Entropy salt{};
+    DerivedKey key;
+    PKCS5_PBKDF2_HMAC_SHA1("", 0, salt.data(), static_cast<int>(salt.size()), 1,
+                           static_cast<int>(key.bytes.size()), key.bytes.data());
+}
+
 std::optional<std::string> Security::Encrypt(std::string_view plainText,
                                              std::string_view passPhrase) {
     const std::optional<Entropy> salt = Generate256BitsOfRandomEntropy();

@@ -34,6 +34,9 @@ public:
                                                   std::string_view passPhrase, const Entropy& salt,
                                                   const Entropy& iv);
     static Decrypted Decrypt(std::string_view cipherText, std::string_view passPhrase);
+    // Seeds the random generator and loads the key derivation, which the first use would
+    // otherwise do inside a frame. Call once at start.
+    static void Prepare();
 };
 
 }  // namespace Tavi

@@ -31,11 +31,16 @@ protected:
         EconomyFixture::TearDown();
     }
 
-    // What is on disk now, read the way the next start reads it.
+    // What is on disk once the writer has finished, read the way the next start reads it.
     std::optional<UserData> Stored() const {
+        if (Profile* profile = Profile::Existing())
+            profile->WaitForSaves();
         return Tavi::SaveFile::Load(Profile::SavePath(), Profile::PASSPHASE).data;
     }
+    // Written over the profile's own writes, once they are done.
     void StoreRecord(const std::string& json) const {
+        if (Profile* profile = Profile::Existing())
+            profile->WaitForSaves();
         std::filesystem::create_directories(Profile::SavePath().parent_path());
         ASSERT_TRUE(Engine::Files::WriteAtomically(
             Profile::SavePath(), Tavi::Security::Encrypt(json, Profile::PASSPHASE).value()));
@@ -293,22 +298,57 @@ TEST_F(ProfileTest, AFailedWriteIsTriedAgainWithoutAChangeUntilItSucceeds) {
     std::filesystem::create_directories(Profile::SavePath() / "in the way");
     Profile* profile = Profile::Instance();
     Engine::LogCapture log;
-    Frame();
+    // Each frame's write ends within its frame, as on a quick disk.
+    auto frame = [&] {
+        Frame();
+        profile->WaitForSaves();
+    };
+    frame();
     EXPECT_EQ(profile->SaveCount(), 1u);
     EXPECT_TRUE(profile->Modified()) << "the record on disk is behind";
-    for (int frame = 0; frame < 40; ++frame)
-        Frame();
+    for (int k = 0; k < 40; ++k)
+        frame();
     EXPECT_GT(profile->SaveCount(), 2u);
     EXPECT_LT(profile->SaveCount(), 8u) << "attempts grow further apart";
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << "one warning for the whole spell";
 
     std::filesystem::remove_all(Profile::SavePath());
     profile->SetLevel(3);
-    for (int frame = 0; frame < 300 && profile->Modified(); ++frame)
-        Frame();
+    for (int k = 0; k < 300 && profile->Modified(); ++k)
+        frame();
     EXPECT_FALSE(profile->Modified());
     ASSERT_TRUE(Stored());
     EXPECT_EQ(Stored()->level, 3);
+}
+
+TEST_F(ProfileTest, WhatIsBehindIsWrittenWhenTheWorldEnds) {
+    Profile* profile = Profile::Instance();
+    Frame();
+    profile->SetCoinAmount(5);
+    Frame();                    // handed to the writer, perhaps not yet written
+    profile->SetCoinAmount(9);  // not even handed over
+    Restart();
+    ASSERT_TRUE(Stored());
+    EXPECT_EQ(Stored()->nCoins, 9);
+    EXPECT_EQ(Profile::Instance()->CoinAmount(), 9);
+}
+
+TEST_F(ProfileTest, ARepeatableRunSavesOnTheSameFramesWhateverTheDisk) {
+    world->Clock().deterministic = true;
+    Profile* profile = Profile::Instance();
+    std::vector<std::uint64_t> saveFrames;
+    for (int frame = 1; frame <= 100; ++frame) {
+        profile->SetCoinAmount(frame);  // a change every frame
+        const std::uint64_t before = profile->SaveCount();
+        Frame();
+        if (profile->SaveCount() != before)
+            saveFrames.push_back(world->Clock().frameCount);
+    }
+    // One record at a time, its outcome taken in a set number of frames later.
+    const std::uint64_t settle = Profile::SETTLE_FRAMES;
+    EXPECT_EQ(saveFrames,
+              (std::vector<std::uint64_t>{1, 1 + settle, 1 + 2 * settle, 1 + 3 * settle}));
+    EXPECT_EQ(Stored()->nCoins, static_cast<int>(1 + 3 * settle));
 }
 
 TEST_F(ProfileTest, InitializeReadsTheFileAgainAndKeepsTheRecordWhenItCannot) {
@@ -336,6 +376,7 @@ TEST_F(ProfileTest, PassPhraseIsTheBuildSetting) {
     EXPECT_EQ(Profile::PASSPHASE.size(), 8u);
     Profile::Instance();
     Frame();
+    Profile::Instance()->WaitForSaves();
     const std::string text = Engine::Files::ReadWholeFile(Profile::SavePath()).contents;
     EXPECT_TRUE(Tavi::Security::Decrypt(text, Profile::PASSPHASE).text);
 }
