@@ -1,6 +1,8 @@
 #include "engine/core/FrameStats.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/core/CpuClock.h"
 #include "engine/core/DriverTime.h"
@@ -28,13 +30,21 @@ nlohmann::ordered_json Optional(const std::optional<double>& ms) {
     return ms ? nlohmann::ordered_json(Rounded(*ms)) : nlohmann::ordered_json();
 }
 
+nlohmann::ordered_json WorstFrame(const FrameStats::Level& level) {
+    nlohmann::ordered_json worst = {{"frame", level.worstFrame}};
+    for (std::size_t s = 0; s < FrameStats::SECTION_COUNT; ++s)
+        worst[SECTION_NAMES[s]] = Rounded(static_cast<double>(level.worstSections[s]) / 1e6);
+    return worst;
+}
+
 }  // namespace
 
 FrameStats& FrameStats::Of(World& world) {
     return world.StateOf<FrameStats>();
 }
 
-void FrameStats::BeginFrame() {
+void FrameStats::BeginFrame(std::uint64_t frame) {
+    frameNumber_ = frame;
     current_.fill(0);
     lapCpu_ = CpuClock::Now();
     lapDriver_ = DriverTime::Total();
@@ -62,9 +72,18 @@ void FrameStats::EndFrame() {
         total += current_[s];
     }
     frame_.Add(total);
-    if (!levels_.empty()) {
-        levels_.back().logic.Add(current_[static_cast<std::size_t>(FrameSection::Logic)]);
-        levels_.back().frame.Add(total);
+    if (levels_.empty())
+        return;
+    Level& level = levels_.back();
+    const std::int64_t worst =
+        std::accumulate(level.worstSections.begin(), level.worstSections.end(), std::int64_t{0});
+    const bool slowest = level.frame.Count() == 0 || total > worst;
+    level.logic.Add(current_[static_cast<std::size_t>(FrameSection::Logic)]);
+    level.frame.Add(total);
+    level.slowFrames += total > SLOW_FRAME_NS ? 1 : 0;
+    if (slowest) {
+        level.worstFrame = frameNumber_;
+        std::copy(current_.begin(), current_.end(), level.worstSections.begin());
     }
 }
 
@@ -77,6 +96,10 @@ void FrameStats::BeginLevel(int level, std::string templateName) {
 void FrameStats::RecordSave(std::int64_t mainThreadCpuNs, std::int64_t mainThreadWallNs) {
     saves_.Add(mainThreadCpuNs);
     savesWall_.Add(mainThreadWallNs);
+}
+
+void FrameStats::RecordSaveWait(std::int64_t wallNs) {
+    saveWaits_.Add(wallNs);
 }
 
 const DurationHistogram& FrameStats::Section(FrameSection section) const {
@@ -102,7 +125,9 @@ nlohmann::ordered_json FrameStats::Dump() const {
                           {"logicP99Ms", Rounded(entry.logic.QuantileMs(0.99))},
                           {"logicMaxMs", Rounded(entry.logic.MaxMs())},
                           {"frameP99Ms", Rounded(entry.frame.QuantileMs(0.99))},
-                          {"frameMaxMs", Rounded(entry.frame.MaxMs())}});
+                          {"frameMaxMs", Rounded(entry.frame.MaxMs())},
+                          {"framesOver16Ms", entry.slowFrames},
+                          {"slowestFrame", WorstFrame(entry)}});
     }
     dump["perLevel"] = std::move(levels);
     dump["saves"] = {
@@ -110,7 +135,11 @@ nlohmann::ordered_json FrameStats::Dump() const {
         {"mainThreadMs",
          {{"p99", Rounded(saves_.QuantileMs(0.99))}, {"max", Rounded(saves_.MaxMs())}}},
         {"mainThreadWallMs",
-         {{"p99", Rounded(savesWall_.QuantileMs(0.99))}, {"max", Rounded(savesWall_.MaxMs())}}}};
+         {{"p99", Rounded(savesWall_.QuantileMs(0.99))}, {"max", Rounded(savesWall_.MaxMs())}}},
+        {"takeInWaitWallMs",
+         {{"count", saveWaits_.Count()},
+          {"p99", Rounded(saveWaits_.QuantileMs(0.99))},
+          {"max", Rounded(saveWaits_.MaxMs())}}}};
     return dump;
 }
 

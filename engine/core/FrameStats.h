@@ -24,11 +24,17 @@ class FrameStats {
 public:
     static constexpr std::size_t SECTION_COUNT = 4;
 
+    static constexpr std::int64_t SLOW_FRAME_NS = 16'000'000;
+
     struct Level {
         int level = 0;
         std::string templateName;
         DurationHistogram logic;
         DurationHistogram frame;
+        std::uint64_t slowFrames = 0;  // over SLOW_FRAME_NS
+        // The slowest frame, by section: where a spike comes from.
+        std::uint64_t worstFrame = 0;
+        std::array<std::int64_t, SECTION_COUNT> worstSections{};
     };
 
     struct Startup {
@@ -39,7 +45,8 @@ public:
 
     static FrameStats& Of(World& world);
 
-    void BeginFrame();
+    /// frame: the world's frame count, to name the slowest frames.
+    void BeginFrame(std::uint64_t frame = 0);
     /// Charges the CPU time since the last lap, less the driver's share, to `section`.
     void Lap(FrameSection section);
     /// The rest of the frame goes to logic.
@@ -49,6 +56,8 @@ public:
     void BeginLevel(int level, std::string templateName);
     /// The main thread's part of one save: its CPU time, and the wall time it took.
     void RecordSave(std::int64_t mainThreadCpuNs, std::int64_t mainThreadWallNs);
+    /// A repeatable run waiting for the writer at the frame a save's outcome is taken in.
+    void RecordSaveWait(std::int64_t wallNs);
 
     Startup& StartupMarks() { return startup_; }
     /// The home screen came up this frame; the front end notes when it has been drawn.
@@ -67,10 +76,12 @@ private:
     DurationHistogram frame_;
     DurationHistogram saves_;
     DurationHistogram savesWall_;
+    DurationHistogram saveWaits_;
     std::vector<Level> levels_;
     std::array<std::int64_t, SECTION_COUNT> current_{};
     std::int64_t lapCpu_ = 0;
     std::int64_t lapDriver_ = 0;
+    std::uint64_t frameNumber_ = 0;
     bool inFrame_ = false;
     bool homeShown_ = false;
     Startup startup_;

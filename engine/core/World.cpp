@@ -104,7 +104,7 @@ void World::Tick(float unscaledDelta) {
     routines_.SetClock(c.frameCount, c.time, c.realtime);
 
     FrameStats& stats = FrameStats::Of(*this);
-    stats.BeginFrame();
+    stats.BeginFrame(c.frameCount);
     RunPhase(FramePhase::Input);
     ProcessSceneRequests();
     RunFixedSteps();

@@ -154,7 +154,14 @@ void Profile::TakeInWrite(bool wait) {
         if (!wait && Engine::Time::FrameCount() < writeFrame + SETTLE_FRAMES) {
             return;
         }
+        const auto waitStart = std::chrono::steady_clock::now();
         writer->Drain();
+        if (Engine::World* world = Engine::World::CurrentOrNull(); world != nullptr && !wait) {
+            Engine::FrameStats::Of(*world).RecordSaveWait(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now() - waitStart)
+                    .count());
+        }
     } else if (writer->Busy()) {
         return;
     }

@@ -38,7 +38,7 @@ public:
     // In a repeatable run a write's outcome is taken in this many frames after it was handed
     // over (waiting for the writer if need be), and the next record waits for that: the
     // saves then fall on the same frames in every run.
-    static constexpr std::uint64_t SETTLE_FRAMES = 30;
+    static constexpr std::uint64_t SETTLE_FRAMES = 4;
 
     using SoundEffectPlayer = std::function<void(std::string_view key)>;
     // Who plays "coin_collect" in the current world when coins or keys rise. The sound

@@ -140,12 +140,14 @@ TEST_F(FrameStatsTest, DumpHasEverySectionLevelAndSave) {
     stats.EndFrame();  // before any level: counted overall only
     stats.BeginLevel(3, "Daisy");
     for (int frame = 0; frame < 100; ++frame) {
-        stats.BeginFrame();
-        fakeNow += (frame == 0 ? 20 : 1) * MS;
+        stats.BeginFrame(static_cast<std::uint64_t>(frame + 10));
+        fakeNow += (frame == 5 ? 20 : 1) * MS;
+        stats.Lap(FrameSection::Ui);
         stats.EndFrame();
     }
     stats.BeginLevel(4, "Ring");
     stats.RecordSave(MS / 2, 3 * MS);
+    stats.RecordSaveWait(7 * MS);
 
     const nlohmann::ordered_json dump = stats.Dump();
     EXPECT_EQ(dump["startupMs"]["toMain"], 40.0);
@@ -156,18 +158,25 @@ TEST_F(FrameStatsTest, DumpHasEverySectionLevelAndSave) {
         for (const char* figure : {"mean", "p95", "p99", "max"})
             EXPECT_TRUE(dump["phasesMs"][phase][figure].is_number()) << figure;
     }
-    EXPECT_EQ(dump["phasesMs"]["logic"]["max"], 20.0);
+    EXPECT_EQ(dump["phasesMs"]["logic"]["max"], 9.0);
+    EXPECT_EQ(dump["phasesMs"]["ui"]["max"], 20.0);
     ASSERT_EQ(dump["perLevel"].size(), 2u);
     const nlohmann::ordered_json& daisy = dump["perLevel"][0];
     EXPECT_EQ(daisy["level"], 3);
     EXPECT_EQ(daisy["template"], "Daisy");
     EXPECT_EQ(daisy["frames"], 100);
-    EXPECT_EQ(daisy["logicP99Ms"], 1.0) << "one slow frame in a hundred is above p99";
-    EXPECT_EQ(daisy["logicMaxMs"], 20.0);
+    EXPECT_EQ(daisy["logicP99Ms"], 0.0);
+    EXPECT_EQ(daisy["frameP99Ms"], 1.0) << "one slow frame in a hundred is above p99";
+    EXPECT_EQ(daisy["frameMaxMs"], 20.0);
+    EXPECT_EQ(daisy["framesOver16Ms"], 1);
+    EXPECT_EQ(daisy["slowestFrame"]["frame"], 15);
+    EXPECT_EQ(daisy["slowestFrame"]["ui"], 20.0);
+    EXPECT_EQ(daisy["slowestFrame"]["logic"], 0.0);
     EXPECT_EQ(dump["perLevel"][1]["frames"], 0);
     EXPECT_EQ(dump["saves"]["count"], 1);
     EXPECT_EQ(dump["saves"]["mainThreadMs"]["max"], 0.5);
     EXPECT_EQ(dump["saves"]["mainThreadWallMs"]["max"], 3.0);
+    EXPECT_EQ(dump["saves"]["takeInWaitWallMs"]["max"], 7.0);
 }
 
 }  // namespace

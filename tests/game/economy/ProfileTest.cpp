@@ -336,8 +336,9 @@ TEST_F(ProfileTest, WhatIsBehindIsWrittenWhenTheWorldEnds) {
 TEST_F(ProfileTest, ARepeatableRunSavesOnTheSameFramesWhateverTheDisk) {
     world->Clock().deterministic = true;
     Profile* profile = Profile::Instance();
+    constexpr int FRAMES = 20;
     std::vector<std::uint64_t> saveFrames;
-    for (int frame = 1; frame <= 100; ++frame) {
+    for (int frame = 1; frame <= FRAMES; ++frame) {
         profile->SetCoinAmount(frame);  // a change every frame
         const std::uint64_t before = profile->SaveCount();
         Frame();
@@ -345,10 +346,11 @@ TEST_F(ProfileTest, ARepeatableRunSavesOnTheSameFramesWhateverTheDisk) {
             saveFrames.push_back(world->Clock().frameCount);
     }
     // One record at a time, its outcome taken in a set number of frames later.
-    const std::uint64_t settle = Profile::SETTLE_FRAMES;
-    EXPECT_EQ(saveFrames,
-              (std::vector<std::uint64_t>{1, 1 + settle, 1 + 2 * settle, 1 + 3 * settle}));
-    EXPECT_EQ(Stored()->nCoins, static_cast<int>(1 + 3 * settle));
+    std::vector<std::uint64_t> expected;
+    for (std::uint64_t frame = 1; frame <= FRAMES; frame += Profile::SETTLE_FRAMES)
+        expected.push_back(frame);
+    EXPECT_EQ(saveFrames, expected);
+    EXPECT_EQ(Stored()->nCoins, static_cast<int>(expected.back()));
 }
 
 TEST_F(ProfileTest, InitializeReadsTheFileAgainAndKeepsTheRecordWhenItCannot) {
