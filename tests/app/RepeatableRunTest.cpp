@@ -21,10 +21,12 @@ nlohmann::json ReadJson(const std::filesystem::path& path) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-// The one value of the dump that tells the time of day: when this install was first opened
-// (wall clock at the start of the run, moved on by the frames).
+// The values of the dump that tell the time of day or the machine: when this install was first
+// opened (wall clock at the start of the run, moved on by the frames), and the measured CPU
+// times of the frames.
 nlohmann::json WithoutTimeOfDay(nlohmann::json dump) {
     dump["profile"].erase("firstOpenTime");
+    dump.erase("performance");
     return dump;
 }
 
