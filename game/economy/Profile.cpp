@@ -104,12 +104,12 @@ Profile::~Profile() {
         writer->Drain();
     }
     const std::optional<Engine::FileWriter::Outcome> outcome =
-        writer && writeOutstanding ? writer->TakeOutcome(SavePath()) : std::nullopt;
+        writer && writeOutstanding ? writer->TakeOutcome(savePath) : std::nullopt;
     const bool lastFailed = outcome && !outcome->ok;
     if (!data || !(modifed || lastFailed)) {
         return;
     }
-    const std::string warning = SaveFile::Store(SavePath(), *data, PASSPHASE);
+    const std::string warning = SaveFile::Store(savePath, *data, PASSPHASE);
     if (!warning.empty()) {
         Engine::Log::Warning("[Profile] " + warning + " at quit");
     }
@@ -166,8 +166,7 @@ void Profile::TakeInWrite(bool wait) {
         return;
     }
     writeOutstanding = false;
-    if (const std::optional<Engine::FileWriter::Outcome> outcome =
-            writer->TakeOutcome(SavePath())) {
+    if (const std::optional<Engine::FileWriter::Outcome> outcome = writer->TakeOutcome(savePath)) {
         FinishSave(outcome->ok ? std::string() : "cannot save the profile: " + outcome->error);
     }
 }
@@ -184,13 +183,14 @@ void Profile::Flush() {
     // Nothing may wait for a later frame: store here, on this thread.
     modifed = false;
     ++saveCount;
-    FinishSave(SaveFile::Store(SavePath(), *data, PASSPHASE));
+    FinishSave(SaveFile::Store(savePath, *data, PASSPHASE));
 }
 
 void Profile::LoadLocal() {
     // The writer must not replace the file while it is read, nor its temporaries be removed.
     WaitForSaves();
-    SaveFile::Loaded loaded = SaveFile::Load(SavePath(), PASSPHASE);
+    savePath = SavePath();
+    SaveFile::Loaded loaded = SaveFile::Load(savePath, PASSPHASE);
     if (!loaded.warning.empty()) {
         // A first start is no fault; everything else the player should never have seen is.
         Engine::Log::Write(loaded.missing ? Engine::LogLevel::Info : Engine::LogLevel::Warning,
@@ -239,7 +239,7 @@ void Profile::SaveLocal() {
         if (!writer) {
             writer = std::make_unique<Engine::FileWriter>();
         }
-        writer->Submit(SavePath(), std::move(*text));
+        writer->Submit(savePath, std::move(*text));
         writeOutstanding = true;
         writeFrame = Engine::Time::FrameCount();
     } else {

@@ -126,6 +126,8 @@ private:
     std::uint64_t saveCount = 0;
     int failedSaves = 0;  // in a row
     std::uint64_t nextSaveFrame = 0;
+    // Where the record was read: later saves go there even if the data folder is named anew.
+    std::filesystem::path savePath;
     std::unique_ptr<Engine::FileWriter> writer;
     bool writeOutstanding = false;
     std::uint64_t writeFrame = 0;

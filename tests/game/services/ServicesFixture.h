@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "game/economy/PlayerLink.h"
+#include "game/economy/Profile.h"
 #include "game/services/ConfigLink.h"
 #include "sdk/Services.h"
 
@@ -25,6 +26,9 @@ protected:
         Tavi::PlayerLink::Install();
     }
     void TearDown() override {
+        // The profile's writer may still be writing into the folder about to be removed.
+        if (Tavi::Profile* profile = Tavi::Profile::Existing())
+            profile->Flush();
         Sdk::Services::Reset();
         Engine::DataFolder::ResetPath();
         std::filesystem::remove_all(folder);
