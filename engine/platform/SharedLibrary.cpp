@@ -35,7 +35,9 @@ SharedLibrary SharedLibrary::OpenFile(std::string_view name, std::string& error)
     SharedLibrary library;
     error.clear();
     for (const std::string& candidate : Candidates(fileName)) {
-        if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        // Kept mapped after the last handle goes: what the library keeps for the process (codec
+        // tables, TLS state) stays reachable, and nothing it registered points into freed code.
+        if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
             library.handle_.reset(handle);
             library.path_ = candidate;
             error.clear();
