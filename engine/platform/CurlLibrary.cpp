@@ -26,9 +26,7 @@ Loaded& Open() {
         }
         Functions& api = l.functions;
         const auto Bind = [&l](auto& slot, const char* name) {
-            slot = l.library.Find<std::remove_reference_t<decltype(slot)>>(name);
-            if (!slot && l.error.empty())
-                l.error = l.library.Path() + " has no " + name;
+            l.library.Bind(slot, name, l.error);
         };
         Bind(api.curl_easy_cleanup, "curl_easy_cleanup");
         Bind(api.curl_easy_getinfo, "curl_easy_getinfo");

@@ -27,6 +27,15 @@ public:
         return reinterpret_cast<Function>(FindSymbol(symbol));
     }
 
+    /// Fills `slot` with the symbol; a missing one is named in `error` unless it already names
+    /// an earlier one, so a whole table binds first and reports once.
+    template <typename Function>
+    void Bind(Function& slot, const char* symbol, std::string& error) const {
+        slot = Find<Function>(symbol);
+        if (!slot && error.empty())
+            error = path_ + " has no " + symbol;
+    }
+
 private:
     struct Closer {
         void operator()(void* handle) const;

@@ -23,13 +23,6 @@ struct Loaded {
     bool ok = false;
 };
 
-template <typename Function>
-void Bind(const SharedLibrary& library, Function& slot, const char* name, std::string& error) {
-    slot = library.Find<Function>(name);
-    if (!slot && error.empty())
-        error = library.Path() + " has no " + name;
-}
-
 Loaded& Open() {
     static Loaded loaded = [] {
         Loaded l;
@@ -53,7 +46,7 @@ Loaded& Open() {
         Functions& api = l.functions;
         std::string& error = l.error;
         const auto Bind = [&error](const SharedLibrary& from, auto& slot, const char* name) {
-            Ffmpeg::Bind(from, slot, name, error);
+            from.Bind(slot, name, error);
         };
         Bind(library.avutil, api.av_frame_alloc, "av_frame_alloc");
         Bind(library.avutil, api.av_frame_free, "av_frame_free");
