@@ -464,6 +464,8 @@ Engine::SceneObject* Sprinkles::CreateSprinkleInBottle(float scale) {
     for (Engine::Collider* collider : piece->GetComponentsInChildren<Engine::Collider>(true))
         collider->SetEnabled(false);
     piece->SetActive(true);
+    // The filling is drawn by whichever camera draws the bottle.
+    TaviUtils::SetLayerRecursively(*piece, object->Layer());
     Engine::Transform& transform = piece->GetTransform();
     const Engine::Vector3 size = RandomSize();
     transform.SetLocalScale(size * scale);

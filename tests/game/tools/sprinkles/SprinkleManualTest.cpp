@@ -20,6 +20,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Screen.h"
 #include "game/decoration/StepController.h"
+#include "game/framework/Layers.h"
 #include "game/framework/WorldPort.h"
 #include "game/geometry/Polyline.h"
 #include "game/render/CakeSurface.h"
@@ -97,6 +98,7 @@ protected:
         controller.pointer = ring;
         Engine::SceneObject* jar = Engine::SceneObject::Create("Bottle");
         jar->SetActive(false);
+        jar->SetLayer(Layers::Pastry);
         bottleMesh = std::make_shared<Engine::Mesh>();
         bottleMesh->SetBounds({Vector3(0), Vector3(0.5f)});
         jar->AddComponent<Engine::MeshFilter>()->SetSharedMesh(bottleMesh);
@@ -424,6 +426,7 @@ TEST_F(SprinkleManualTest, TheBottleIsRefilledWithTheSelectedKindInsideItsRange)
         EXPECT_LE(std::abs(at.z), bottle->RangeZ() - c + 1e-5f);
         EXPECT_FALSE(piece->GetSceneObject().GetComponent<Engine::BoxCollider>()->Enabled());
         EXPECT_TRUE(piece->GetSceneObject().GetComponent<Engine::Rigidbody>()->IsKinematic());
+        EXPECT_EQ(piece->GetSceneObject().Layer(), Layers::Pastry) << "drawn with the bottle";
     }
     controller.onSelected(1);
     Frame(*top);
