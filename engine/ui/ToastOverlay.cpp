@@ -1,5 +1,7 @@
 #include "engine/ui/ToastOverlay.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/platform/ToastService.h"
 #include "engine/ui/Canvas.h"
@@ -30,7 +32,7 @@ void ToastOverlay::Awake() {
     rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     rect->SetPivot({0.5f, 0.0f});
     rect->SetAnchoredPosition({0.0f, 260.0f});
-    rect->SetSizeDelta({900.0f, 130.0f});
+    rect->SetSizeDelta({STRIP_WIDTH, STRIP_MIN_HEIGHT});
     auto* background = strip->AddComponent<Image>();
     background->SetColor(Color(0.15f, 0.12f, 0.14f, 0.85f));
     background->SetRaycastTarget(false);
@@ -41,8 +43,9 @@ void ToastOverlay::Awake() {
     SceneObject* text = SceneObject::Create("Text", &strip->GetTransform());
     text->SetLayer(5);
     auto* textRect = text->AddComponent<RectTransform>();
-    textRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    textRect->SetSizeDelta({-40.0f, 0.0f});
+    // A new rectangle keeps where its object was, which is the strip's bottom edge here.
+    textRect->StretchToParent();
+    textRect->SetSizeDelta({-2 * STRIP_PADDING, -2 * STRIP_PADDING});
     label_ = text->AddComponent<Text>();
     label_->SetFontSize(40);
     label_->SetAlignment(TextAnchor::MiddleCenter);
@@ -59,8 +62,18 @@ void ToastOverlay::LateUpdate() {
     group_->GetSceneObject().SetActive(showing);
     if (!showing)
         return;
-    label_->SetText(view.text);
+    if (label_->GetText() != view.text) {
+        label_->SetText(view.text);
+        FitStripToText();
+    }
     group_->SetAlpha(view.alpha);
+}
+
+// A long message, a file path say, wraps: the strip grows upwards to hold every line.
+void ToastOverlay::FitStripToText() {
+    auto* strip = group_->GetSceneObject().GetComponent<RectTransform>();
+    const float textHeight = label_->LaidOutSize().y + 2 * STRIP_PADDING;
+    strip->SetSizeDelta({STRIP_WIDTH, std::max(STRIP_MIN_HEIGHT, textHeight)});
 }
 
 }  // namespace Engine

@@ -22,6 +22,12 @@ protected:
     void LateUpdate() override;
 
 private:
+    static constexpr float STRIP_WIDTH = 900.0f;
+    static constexpr float STRIP_MIN_HEIGHT = 130.0f;
+    static constexpr float STRIP_PADDING = 20.0f;
+
+    void FitStripToText();
+
     Ref<CanvasGroup> group_;
     Ref<Text> label_;
 };
