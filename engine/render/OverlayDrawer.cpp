@@ -31,6 +31,8 @@ OverlayDrawer::OverlayDrawer() {
     frame_.viewProjection = frame_.projection;
     frame_.screenParams = {width, height, 1.0f + 1.0f / width, 1.0f + 1.0f / height};
     state_.Invalidate();
+    // Looked up once: the pass draws many batches in the same world.
+    globals_ = &Shader::Globals();
 }
 
 OverlayDrawer::~OverlayDrawer() {
@@ -58,9 +60,8 @@ void OverlayDrawer::Draw(Mesh& mesh, Material& material, const ShaderProperties*
     state_.Apply(shader->Source(), false, StencilUse::Off);
     ShaderProgram& program = shader->Program();
     program.Use();
-    program.Apply(
-        frame_, Matrix4x4(1),
-        {overrides, &material.Properties(), &shader->Source().defaults, &Shader::Globals()});
+    program.Apply(frame_, Matrix4x4(1),
+                  {overrides, &material.Properties(), &shader->Source().defaults, globals_});
     if (mesh.BindForDraw()) {
         const DriverTime::Scope driver;
         glDrawElements(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr);

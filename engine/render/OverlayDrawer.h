@@ -31,6 +31,7 @@ public:
 private:
     FrameUniforms frame_;
     GpuState state_;
+    const ShaderProperties* globals_ = nullptr;
 };
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIKinds.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace Engine {
@@ -57,7 +58,7 @@ float Canvas::ScaleFactor() const {
 bool Canvas::IsRootCanvas() const {
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
         for (const auto& component : t->GetSceneObject().Components()) {
-            const auto* c = dynamic_cast<const Canvas*>(component.get());
+            const auto* c = UIKinds::As<Canvas>(component.get(), UIKinds::Canvas);
             if (c && c->IsActiveAndEnabled())
                 return false;
         }
@@ -66,7 +67,7 @@ bool Canvas::IsRootCanvas() const {
 }
 
 bool Canvas::CoversScreen() const {
-    return IsRootCanvas() || !dynamic_cast<const RectTransform*>(GetTransform().Parent());
+    return IsRootCanvas() || !UIKinds::As<RectTransform>(GetTransform().Parent(), UIKinds::Rect);
 }
 
 RectTransform& Canvas::GetRectTransform() const {

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIKinds.h"
 
 namespace Engine {
 
@@ -19,7 +20,24 @@ Color Graphic::DrawColor(float groupAlpha) const {
     return c;
 }
 
+const std::vector<UIVertex>& Graphic::KeptMesh(float canvasScale) const {
+    // Serials count across all graphics, so two graphics never share one.
+    static std::uint64_t nextSerial = 0;
+    const std::uint64_t rectVersion = GetRectTransform().RectVersion();
+    if (verticesDirty_ || keptSerial_ == 0 || rectVersion != keptRectVersion_ ||
+        MeshOutdated(canvasScale)) {
+        kept_.clear();
+        PopulateMeshAt(canvasScale, kept_);
+        keptRectVersion_ = rectVersion;
+        keptSerial_ = ++nextSerial;
+        verticesDirty_ = false;
+    }
+    return kept_;
+}
+
 RectTransform& Graphic::GetRectTransform() const {
+    if (auto* rect = UIKinds::As<RectTransform>(&GetTransform(), UIKinds::Rect))
+        return *rect;
     return *GetSceneObject().AddComponent<RectTransform>();
 }
 
@@ -27,7 +45,7 @@ Canvas* Graphic::GetCanvas() const {
     Canvas* found = nullptr;
     for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
         for (const auto& component : t->GetSceneObject().Components()) {
-            auto* c = dynamic_cast<Canvas*>(component.get());
+            auto* c = UIKinds::As<Canvas>(component.get(), UIKinds::Canvas);
             if (c && c->IsActiveAndEnabled())
                 found = c;
         }
@@ -56,6 +74,8 @@ void Graphic::Awake() {
 void Graphic::Reflect(Reflector& r) {
     r.Field("color", color_);
     r.Field("raycastTarget", raycastTarget_);
+    if (r.IsLoading())
+        SetVerticesDirty();
 }
 
 }  // namespace Engine

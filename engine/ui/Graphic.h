@@ -1,6 +1,7 @@
 #pragma once
 // Base of every UI element that draws: a colour over a rectangle that touches can hit.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,28 @@ public:
     virtual void PopulateMesh_Literal(std::vector<UIVertex>& triangles) const {
         PopulateMesh(triangles);
     }
+    /// Marks the triangles to be built again before the next draw. Every setter that changes
+    /// what PopulateMesh builds calls it; a new rectangle is seen without it.
+    void SetVerticesDirty() { verticesDirty_ = true; }
+    /// PopulateMesh's triangles, kept between frames and built again only when marked dirty,
+    /// when the rectangle changed or when MeshOutdated says so. `canvasScale` is the screen
+    /// pixels per unit of the canvas the graphic draws on.
+    const std::vector<UIVertex>& KeptMesh(float canvasScale) const;
+    /// Changes each time KeptMesh builds its triangles again.
+    std::uint64_t KeptMeshSerial() const { return keptSerial_; }
+
+    /// What the UI pass drew of this graphic last, in screen pixels, and what it drew it from;
+    /// the pass's own.
+    struct Drawn {
+        std::vector<UIVertex> vertices;
+        Matrix4x4 toScreen{0};
+        Color color{0, 0, 0, 0};
+        std::uint64_t meshSerial = 0;
+        /// 0 until drawn; changes whenever the vertices do.
+        std::uint64_t serial = 0;
+    };
+    Drawn& LastDrawn() const { return drawn_; }
+
     /// The texture the triangles sample; none samples white.
     virtual std::shared_ptr<Engine::Texture> MainTexture() const { return nullptr; }
     /// The registered shader the triangles are drawn with.
@@ -60,7 +83,21 @@ public:
     void Awake() override;
     void Reflect(Reflector& r) override;
 
+protected:
+    /// Inputs of the triangles that no setter of this graphic sees (a label's scale, language
+    /// and glyph atlas), looked at on every draw of a kept mesh.
+    virtual bool MeshOutdated(float /*canvasScale*/) const { return false; }
+    /// PopulateMesh on the canvas of `canvasScale`.
+    virtual void PopulateMeshAt(float /*canvasScale*/, std::vector<UIVertex>& triangles) const {
+        PopulateMesh(triangles);
+    }
+
 private:
+    mutable std::vector<UIVertex> kept_;
+    mutable std::uint64_t keptRectVersion_ = 0;
+    mutable std::uint64_t keptSerial_ = 0;
+    mutable bool verticesDirty_ = true;
+    mutable Drawn drawn_;
     Color color_ = Color::White();
     Color tint_ = Color::White();
     float displayAlpha_ = 1.0f;

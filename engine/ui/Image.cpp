@@ -29,6 +29,7 @@ void AddFan(const ImageFill::Polygon& polygon, const Rect& rect, const Vector2& 
 
 void Image::SetFillAmount(float amount) {
     fillAmount_ = std::isfinite(amount) ? Mathf::Clamp01(amount) : 0.0f;
+    SetVerticesDirty();
 }
 
 void Image::SetNativeSize() {

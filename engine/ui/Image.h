@@ -19,20 +19,38 @@ public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
     const std::shared_ptr<Engine::Sprite>& Sprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<Engine::Sprite> sprite) { sprite_ = std::move(sprite); }
+    void SetSprite(std::shared_ptr<Engine::Sprite> sprite) {
+        sprite_ = std::move(sprite);
+        SetVerticesDirty();
+    }
     Type GetType() const { return type_; }
-    void SetType(Type type) { type_ = type; }
+    void SetType(Type type) {
+        type_ = type;
+        SetVerticesDirty();
+    }
     FillMethod GetFillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod method) { fillMethod_ = method; }
+    void SetFillMethod(FillMethod method) {
+        fillMethod_ = method;
+        SetVerticesDirty();
+    }
     int FillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(int origin) { fillOrigin_ = origin; }
+    void SetFillOrigin(int origin) {
+        fillOrigin_ = origin;
+        SetVerticesDirty();
+    }
     float FillAmount() const { return fillAmount_; }
     /// Clamped to 0..1.
     void SetFillAmount(float amount);
     bool FillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool clockwise) { fillClockwise_ = clockwise; }
+    void SetFillClockwise(bool clockwise) {
+        fillClockwise_ = clockwise;
+        SetVerticesDirty();
+    }
     bool PreserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
+    void SetPreserveAspect(bool preserve) {
+        preserveAspect_ = preserve;
+        SetVerticesDirty();
+    }
 
     /// Sizes the rectangle to the sprite's pixels (at 100 pixels per unit, one pixel per
     /// unit); nothing without a sprite.

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIKinds.h"
 
 namespace Engine {
 
@@ -26,7 +27,9 @@ void RectOffset::Reflect(Reflector& r) {
 }
 
 void LayoutGroup::ForceUpdate() {
-    const auto children = LaidOutChildren();
+    // Layouts run every frame: the lists are kept for the next one.
+    std::vector<RectTransform*>& children = children_;
+    LaidOutChildren(children);
     if (children.empty())
         return;
     const int main = MainAxis();
@@ -38,8 +41,10 @@ void LayoutGroup::RebuildTree(Transform& root) {
     SceneObject& object = root.GetSceneObject();
     if (!object.ActiveInHierarchy())
         return;
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
-        if (group->IsActiveAndEnabled())
+    // By index: a layout may add components to the object it lays out.
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        auto* group = UIKinds::As<LayoutGroup>(object.Components()[i].get(), UIKinds::Layout);
+        if (group && group->IsActiveAndEnabled())
             group->ForceUpdate();
     }
     for (Transform* child : root.Children())
@@ -60,14 +65,13 @@ void LayoutGroup::Reflect(Reflector& r) {
     r.Field("childForceExpandHeight", childForceExpandHeight_);
 }
 
-std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
-    std::vector<RectTransform*> children;
+void LayoutGroup::LaidOutChildren(std::vector<RectTransform*>& children) const {
+    children.clear();
     for (Transform* child : GetTransform().Children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        auto* rect = UIKinds::As<RectTransform>(child, UIKinds::Rect);
         if (rect && rect->GetSceneObject().ActiveInHierarchy())
             children.push_back(rect);
     }
-    return children;
 }
 
 // Sizes along the axis, then the free space: shared out into equal cells when expanding,
@@ -75,7 +79,8 @@ std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
 void LayoutGroup::LayOutAlong(int axis, const std::vector<RectTransform*>& children) {
     const float inner = InnerSize(axis);
     const auto count = static_cast<float>(children.size());
-    std::vector<float> sizes;
+    std::vector<float>& sizes = sizes_;
+    sizes.clear();
     float total = spacing_ * (count - 1.0f);
     for (const RectTransform* child : children) {
         sizes.push_back(Controls(axis) ? PreferredSizeOf(*child)[axis] : child->Size()[axis]);
@@ -126,15 +131,21 @@ float LayoutGroup::PaddingStart(int axis) const {
 }
 
 float LayoutGroup::InnerSize(int axis) const {
-    const Vector2 size = GetSceneObject().AddComponent<RectTransform>()->Size();
+    const Vector2 size = OwnRect().Size();
     const int padding = axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
     return size[axis] - static_cast<float>(padding);
+}
+
+RectTransform& LayoutGroup::OwnRect() const {
+    if (auto* rect = UIKinds::As<RectTransform>(&GetTransform(), UIKinds::Rect))
+        return *rect;
+    return *GetSceneObject().AddComponent<RectTransform>();
 }
 
 void LayoutGroup::Place(RectTransform& child, int axis, float position, float size) const {
     if (Controls(axis) && std::abs(child.Size()[axis] - size) > 1e-4f)
         child.SetSizeWithCurrentAnchors(static_cast<RectAxis>(axis), size);
-    const Rect& area = GetSceneObject().AddComponent<RectTransform>()->GetRect();
+    const Rect& area = OwnRect().GetRect();
     const float actual = child.Size()[axis];
     // Horizontal positions count from the left edge, vertical ones down from the top.
     const float lowEdge = axis == 0 ? area.x + position : area.y + area.height - position - actual;

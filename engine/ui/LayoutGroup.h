@@ -54,7 +54,7 @@ protected:
     virtual int MainAxis() const = 0;
 
 private:
-    std::vector<RectTransform*> LaidOutChildren() const;
+    void LaidOutChildren(std::vector<RectTransform*>& children) const;
     void LayOutAlong(int axis, const std::vector<RectTransform*>& children);
     void LayOutAcross(int axis, const std::vector<RectTransform*>& children);
     bool Controls(int axis) const;
@@ -62,6 +62,7 @@ private:
     float Alignment(int axis) const;
     float PaddingStart(int axis) const;
     float InnerSize(int axis) const;
+    RectTransform& OwnRect() const;
     /// Puts a child's edge at `position` from this rectangle's start edge on `axis`.
     void Place(RectTransform& child, int axis, float position, float size) const;
 
@@ -72,6 +73,8 @@ private:
     bool childControlHeight_ = false;
     bool childForceExpandWidth_ = true;
     bool childForceExpandHeight_ = true;
+    std::vector<RectTransform*> children_;
+    std::vector<float> sizes_;
 };
 
 }  // namespace Engine

@@ -17,7 +17,10 @@ public:
     void SetTexture(std::shared_ptr<Engine::Texture> texture) { texture_ = std::move(texture); }
     /// The part of the texture shown, in texture coordinates.
     const Rect& UvRect() const { return uvRect_; }
-    void SetUvRect(const Rect& rect) { uvRect_ = rect; }
+    void SetUvRect(const Rect& rect) {
+        uvRect_ = rect;
+        SetVerticesDirty();
+    }
 
     /// Sizes the rectangle to the texture's pixels in the shown part.
     void SetNativeSize();

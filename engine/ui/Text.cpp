@@ -18,6 +18,7 @@ Text::~Text() = default;
 
 void Text::SetFontSize(int size) {
     fontSize_ = std::max(1, size);
+    SetVerticesDirty();
 }
 
 Vector2 Text::PreferredSize() const {
@@ -34,12 +35,17 @@ Vector2 Text::LaidOutSize() const {
 }
 
 void Text::PopulateMesh(std::vector<UIVertex>& triangles) const {
+    PopulateMeshAt(PixelScale(), triangles);
+}
+
+void Text::PopulateMeshAt(float canvasScale, std::vector<UIVertex>& triangles) const {
     if (text_.empty())
         return;
-    if (!hasLayout_ || !(KeyNow() == laidOut_)) {
-        const TextSettings settings = Settings();
+    const float scale = canvasScale > 0.0f ? canvasScale : 1.0f;
+    if (!hasLayout_ || !(KeyNow(scale) == laidOut_)) {
+        const TextSettings settings = Settings(scale);
         atlas_ = TextLayout::Build(settings, text_, *layout_).atlas;
-        laidOut_ = KeyNow();
+        laidOut_ = KeyNow(scale);
         // The atlas the glyphs went into: a new generation moves them.
         const std::shared_ptr<Engine::Font> font = settings.font ? settings.font : Font::Default();
         if (font) {
@@ -62,7 +68,18 @@ void Text::PopulateMesh_Literal(std::vector<UIVertex>& triangles) const {
     AppendLayout(layout, triangles);
 }
 
-Text::LayoutKey Text::KeyNow() const {
+bool Text::MeshOutdated(float canvasScale) const {
+    // What the setters and the rectangle do not cover, as cheaply as it can be looked at.
+    if (text_.empty())
+        return false;
+    const float scale = canvasScale > 0.0f ? canvasScale : 1.0f;
+    return !hasLayout_ || laidOut_.pixelScale != scale ||
+           laidOut_.font != (font_ ? font_ : Font::Default()) ||
+           laidOut_.language != TextLayout::Language() ||
+           (laidOut_.atlas && laidOut_.atlas->Generation() != laidOut_.atlasGeneration);
+}
+
+Text::LayoutKey Text::KeyNow(float scale) const {
     // The face a label without its own is drawn with can change under it.
     LayoutKey key{text_,
                   font_ ? font_ : Font::Default(),
@@ -73,7 +90,7 @@ Text::LayoutKey Text::KeyNow() const {
                   bestFit_,
                   lineSpacing_,
                   GetRectTransform().Size(),
-                  PixelScale(),
+                  scale,
                   TextLayout::Language()};
     // The atlas is not known before a layout; the last one is looked at again.
     if (laidOut_.atlas) {
@@ -118,7 +135,10 @@ float Text::PixelScale() const {
 }
 
 TextSettings Text::Settings() const {
-    const float scale = PixelScale();
+    return Settings(PixelScale());
+}
+
+TextSettings Text::Settings(float scale) const {
     const Vector2 size = GetRectTransform().Size();
     TextSettings settings;
     settings.font = font_;

@@ -25,25 +25,46 @@ public:
     ~Text() override;
 
     const std::string& GetText() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) {
+        text_ = std::move(text);
+        SetVerticesDirty();
+    }
     /// The engine's default face unless set.
     const std::shared_ptr<Engine::Font>& Font() const { return font_; }
-    void SetFont(std::shared_ptr<Engine::Font> font) { font_ = std::move(font); }
+    void SetFont(std::shared_ptr<Engine::Font> font) {
+        font_ = std::move(font);
+        SetVerticesDirty();
+    }
     int FontSize() const { return fontSize_; }
     /// At least 1.
     void SetFontSize(int size);
     TextAnchor Alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    void SetAlignment(TextAnchor alignment) {
+        alignment_ = alignment;
+        SetVerticesDirty();
+    }
     /// Breaks lines at the rectangle's width (on by default).
     bool Wrap() const { return wrap_; }
-    void SetWrap(bool wrap) { wrap_ = wrap; }
+    void SetWrap(bool wrap) {
+        wrap_ = wrap;
+        SetVerticesDirty();
+    }
     float LineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    void SetLineSpacing(float spacing) {
+        lineSpacing_ = spacing;
+        SetVerticesDirty();
+    }
     /// Shrinks the font, down to MinFontSize, until the text fits the rectangle.
     bool BestFit() const { return bestFit_; }
-    void SetBestFit(bool fit) { bestFit_ = fit; }
+    void SetBestFit(bool fit) {
+        bestFit_ = fit;
+        SetVerticesDirty();
+    }
     int MinFontSize() const { return minFontSize_; }
-    void SetMinFontSize(int size) { minFontSize_ = std::max(1, size); }
+    void SetMinFontSize(int size) {
+        minFontSize_ = std::max(1, size);
+        SetVerticesDirty();
+    }
 
     /// Width and height of the text on one line per paragraph, in canvas units.
     Vector2 PreferredSize() const override;
@@ -53,10 +74,14 @@ public:
     /// scale, the language or the glyph atlas changed since the last time.
     void PopulateMesh(std::vector<UIVertex>& triangles) const override;
     void PopulateMesh_Literal(std::vector<UIVertex>& triangles) const override;
+    void PopulateMeshAt(float canvasScale, std::vector<UIVertex>& triangles) const override;
     std::shared_ptr<Engine::Texture> MainTexture() const override;
     std::string_view ShaderName() const override { return "Text"; }
 
     void Reflect(Reflector& r) override;
+
+protected:
+    bool MeshOutdated(float canvasScale) const override;
 
 private:
     /// Everything a layout depends on.
@@ -77,11 +102,13 @@ private:
         bool operator==(const LayoutKey&) const = default;
     };
 
-    LayoutKey KeyNow() const;
+    LayoutKey KeyNow(float scale) const;
     void AppendLayout(const Mesh& layout, std::vector<UIVertex>& triangles) const;
     /// Screen pixels per canvas unit.
     float PixelScale() const;
     TextSettings Settings() const;
+    /// The settings on a canvas of `scale` screen pixels per unit (positive).
+    TextSettings Settings(float scale) const;
 
     std::string text_;
     std::shared_ptr<Engine::Font> font_;

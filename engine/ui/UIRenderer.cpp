@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIKinds.h"
 
 namespace Engine {
 
@@ -54,8 +55,12 @@ void UIRenderer::Install(World& world) {
 }
 
 void UIRenderer::DrawAll() {
-    Pass(false,
-         [this](const Canvas& canvas) { DrawTree(canvas.GetTransform(), 1.0f, std::nullopt); });
+    Pass(false, [this](const Canvas& canvas) {
+        canvasScale_ = canvas.ScaleFactor();
+        if (!(canvasScale_ > 0.0f))
+            canvasScale_ = 1.0f;
+        DrawTree(canvas.GetTransform(), 1.0f, std::nullopt);
+    });
 }
 
 void UIRenderer::DrawAll_Literal() {
@@ -104,12 +109,27 @@ void UIRenderer::DrawTree(const Transform& node, float alpha, const std::optiona
         return;
     const std::size_t groupDepth = groups_.size();
     const std::size_t maskDepth = masks_.size();
-    const float here = PushGroups(object, alpha);
-    const std::optional<Rect> clipped = PushMask(node, clip);
+    const RectMask* mask = nullptr;
     for (const auto& component : object.Components()) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (graphic && graphic->IsActiveAndEnabled())
-            Add(*graphic, graphic->DrawColor(here), clipped, false);
+        const std::uint8_t kinds = UIKinds::Of(*component);
+        if (kinds & UIKinds::Group) {
+            const auto* group = static_cast<const CanvasGroup*>(component.get());
+            if (group->IsActiveAndEnabled())
+                groups_.push_back({group->Alpha(), group->IgnoreParentGroups()});
+        }
+        // The object's first mask is the one that counts, as GetComponent finds it.
+        if ((kinds & UIKinds::Mask) && !mask)
+            mask = static_cast<const RectMask*>(component.get());
+    }
+    const float here = PushGroups(alpha, groupDepth);
+    const std::optional<Rect> clipped =
+        mask && mask->IsActiveAndEnabled() ? PushMask(node, clip) : clip;
+    for (const auto& component : object.Components()) {
+        if (!(UIKinds::Of(*component) & UIKinds::Graphic))
+            continue;
+        const auto* graphic = static_cast<const Graphic*>(component.get());
+        if (graphic->IsActiveAndEnabled())
+            Add(*graphic, graphic->DrawColor(here), clipped);
     }
     for (const Transform* child : node.Children())
         DrawTree(*child, here, clipped);
@@ -117,13 +137,7 @@ void UIRenderer::DrawTree(const Transform& node, float alpha, const std::optiona
     masks_.resize(maskDepth);
 }
 
-float UIRenderer::PushGroups(const SceneObject& object, float alpha) {
-    const std::size_t first = groups_.size();
-    for (const auto& component : object.Components()) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-        if (group && group->IsActiveAndEnabled())
-            groups_.push_back({group->Alpha(), group->IgnoreParentGroups()});
-    }
+float UIRenderer::PushGroups(float alpha, std::size_t first) {
     if (groups_.size() == first)
         return alpha;
     // The nearest group first, in the order of its object's components, as a graphic that
@@ -139,9 +153,8 @@ float UIRenderer::PushGroups(const SceneObject& object, float alpha) {
 }
 
 std::optional<Rect> UIRenderer::PushMask(const Transform& node, const std::optional<Rect>& clip) {
-    const RectMask* mask = node.GetSceneObject().GetComponent<RectMask>();
-    const auto* rect = dynamic_cast<const RectTransform*>(&node);
-    if (!mask || !mask->IsActiveAndEnabled() || !rect)
+    const auto* rect = UIKinds::As<RectTransform>(&node, UIKinds::Rect);
+    if (!rect)
         return clip;
     masks_.push_back(rect->ScreenRect());
     // Nearest mask first, narrowed by each one further up, as RectMask::ClipRectAt does.
@@ -164,25 +177,13 @@ void UIRenderer::DrawTree_Literal(const Transform& node) {
         std::optional<Rect> clip;
         if (Rect masked; RectMask::ClipRectAt(graphic->GetTransform(), masked))
             clip = masked;
-        Add(*graphic, graphic->DrawColor(), clip, true);
+        Add_Literal(*graphic, graphic->DrawColor(), clip);
     }
     for (const Transform* child : node.Children())
         DrawTree_Literal(*child);
 }
 
-void UIRenderer::Add(const Graphic& graphic, const Color& color, const std::optional<Rect>& clip,
-                     bool literal) {
-    if (color.a <= 0.0f)
-        return;
-    scratch_.clear();
-    if (literal)
-        graphic.PopulateMesh_Literal(scratch_);
-    else
-        graphic.PopulateMesh(scratch_);
-    if (scratch_.empty())
-        return;
-    if (clip && (clip->width <= 0.0f || clip->height <= 0.0f))
-        return;
+void UIRenderer::Join(const Graphic& graphic, const std::optional<Rect>& clip, bool literal) {
     const std::string_view shader = graphic.ShaderName();
     std::shared_ptr<Texture> texture = graphic.MainTexture();
     if (batch_.shader != shader || batch_.texture != texture || !SameClip(batch_.clip, clip)) {
@@ -191,6 +192,51 @@ void UIRenderer::Add(const Graphic& graphic, const Color& color, const std::opti
         batch_.texture = std::move(texture);
         batch_.clip = clip;
     }
+}
+
+void UIRenderer::Add(const Graphic& graphic, const Color& color, const std::optional<Rect>& clip) {
+    if (color.a <= 0.0f)
+        return;
+    const std::vector<UIVertex>& local = graphic.KeptMesh(canvasScale_);
+    if (local.empty())
+        return;
+    if (clip && (clip->width <= 0.0f || clip->height <= 0.0f))
+        return;
+    Join(graphic, clip, false);
+    // Serials count across all graphics, so a graphic never matches another's piece.
+    static std::uint64_t nextSerial = 0;
+    Graphic::Drawn& drawn = graphic.LastDrawn();
+    const Matrix4x4& toScreen = graphic.GetTransform().LocalToWorldMatrix();
+    if (drawn.serial == 0 || drawn.meshSerial != graphic.KeptMeshSerial() ||
+        std::memcmp(&drawn.toScreen, &toScreen, sizeof toScreen) != 0 ||
+        std::memcmp(&drawn.color, &color, sizeof color) != 0) {
+        drawn.vertices.resize(local.size());
+        for (std::size_t i = 0; i < local.size(); ++i) {
+            UIVertex vertex = local[i];
+            const Vector4 p = toScreen * Vector4(vertex.position, 0.0f, 1.0f);
+            vertex.position = Vector2(p);
+            vertex.color = vertex.color * color;
+            drawn.vertices[i] = vertex;
+        }
+        drawn.toScreen = toScreen;
+        drawn.color = color;
+        drawn.meshSerial = graphic.KeptMeshSerial();
+        drawn.serial = ++nextSerial;
+    }
+    batch_.pieces.push_back({&graphic, drawn.serial});
+}
+
+void UIRenderer::Add_Literal(const Graphic& graphic, const Color& color,
+                             const std::optional<Rect>& clip) {
+    if (color.a <= 0.0f)
+        return;
+    scratch_.clear();
+    graphic.PopulateMesh_Literal(scratch_);
+    if (scratch_.empty())
+        return;
+    if (clip && (clip->width <= 0.0f || clip->height <= 0.0f))
+        return;
+    Join(graphic, clip, true);
     const Matrix4x4& toScreen = graphic.GetTransform().LocalToWorldMatrix();
     for (UIVertex vertex : scratch_) {
         const Vector4 p = toScreen * Vector4(vertex.position, 0.0f, 1.0f);
@@ -201,22 +247,31 @@ void UIRenderer::Add(const Graphic& graphic, const Color& color, const std::opti
 }
 
 void UIRenderer::Flush() {
-    if (batch_.vertices.empty())
+    if (batch_.pieces.empty())
         return;
     if (meshesUsed_ == meshes_.size()) {
         meshes_.push_back(std::make_unique<Mesh>());
         meshes_.back()->MarkDynamic();
+        meshPieces_.emplace_back();
     }
-    Mesh& mesh = *meshes_[meshesUsed_++];
+    const std::size_t index = meshesUsed_++;
+    Mesh& mesh = *meshes_[index];
+    // A batch of the graphics it held last frame, each drawn as then, holds what it should.
+    if (meshPieces_[index] == batch_.pieces) {
+        Submit(mesh);
+        return;
+    }
     positions_.clear();
     uvs_.clear();
     colors_.clear();
-    for (const UIVertex& v : batch_.vertices) {
-        positions_.emplace_back(v.position, 0.0f);
-        uvs_.push_back(v.uv);
-        colors_.push_back(v.color);
+    for (const Piece& piece : batch_.pieces) {
+        for (const UIVertex& v : piece.graphic->LastDrawn().vertices) {
+            positions_.emplace_back(v.position, 0.0f);
+            uvs_.push_back(v.uv);
+            colors_.push_back(v.color);
+        }
     }
-    // A batch drawn as it was last frame is not sent again.
+    // Of a batch that changed, only the arrays that changed are sent.
     if (!SameBits(mesh.Vertices(), positions_))
         mesh.SetVertices(positions_);
     if (!SameBits(mesh.Uv(), uvs_))
@@ -224,7 +279,7 @@ void UIRenderer::Flush() {
     if (!SameBits(mesh.Colors(), colors_))
         mesh.SetColors(colors_);
     // The indices only count up, so a batch of the same size keeps the ones it has.
-    const std::size_t count = batch_.vertices.size();
+    const std::size_t count = positions_.size();
     if (mesh.Triangles().size() != count) {
         const std::size_t had = triangles_.size();
         if (had < count) {
@@ -236,17 +291,19 @@ void UIRenderer::Flush() {
     } else if (mesh.UploadPending()) {
         mesh.RecalculateBounds();
     }
+    meshPieces_[index] = batch_.pieces;
     Submit(mesh);
 }
 
 void UIRenderer::Flush_Literal() {
     if (batch_.vertices.empty())
         return;
-    if (meshesUsed_ == meshes_.size()) {
-        meshes_.push_back(std::make_unique<Mesh>());
-        meshes_.back()->MarkDynamic();
+    // Meshes of its own, so that the retained pass finds its own as it left them.
+    if (meshesUsed_ == literalMeshes_.size()) {
+        literalMeshes_.push_back(std::make_unique<Mesh>());
+        literalMeshes_.back()->MarkDynamic();
     }
-    Mesh& mesh = *meshes_[meshesUsed_++];
+    Mesh& mesh = *literalMeshes_[meshesUsed_++];
     std::vector<Vector3> positions;
     std::vector<Vector2> uvs;
     std::vector<Color> colors;
@@ -267,14 +324,17 @@ void UIRenderer::Flush_Literal() {
 }
 
 void UIRenderer::Submit(Mesh& mesh) {
-    overrides_.Clear();
+    // The slot is kept from batch to batch rather than made again for each.
     if (batch_.texture)
         overrides_.SetTexture("_MainTex", batch_.texture);
+    else
+        overrides_.Clear();
     drawer_->SetClip(batch_.clip);
     drawer_->Draw(mesh, MaterialFor(batch_.shader), &overrides_);
     records_.push_back({batch_.shader, batch_.texture, batch_.clip, &mesh});
     ++drawCalls_;
     batch_.vertices.clear();
+    batch_.pieces.clear();
     batch_.texture.reset();
     batch_.shader.clear();
     batch_.clip.reset();

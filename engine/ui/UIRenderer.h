@@ -8,6 +8,7 @@
 // The pass walks each tree once from the top, carrying the groups' alpha and the masks' clip
 // down to the graphics, so no graphic looks up its ancestors.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,11 +59,21 @@ public:
     const std::vector<BatchRecord>& LastBatches() const { return records_; }
 
 private:
+    /// A graphic in a batch, as its vertices were when drawn.
+    struct Piece {
+        const Graphic* graphic;
+        std::uint64_t serial;
+        bool operator==(const Piece&) const = default;
+    };
     struct Batch {
         std::string shader;
         std::shared_ptr<Texture> texture;
         std::optional<Rect> clip;
+        /// The plain pass's vertices.
         std::vector<UIVertex> vertices;
+        /// The retained pass's graphics, their vertices kept on each.
+        std::vector<Piece> pieces;
+        bool Empty() const { return vertices.empty() && pieces.empty(); }
     };
     /// A live group on the way down; the nearest is last.
     struct GroupLevel {
@@ -73,17 +84,23 @@ private:
     template <class DrawCanvas>
     void Pass(bool literal, DrawCanvas drawCanvas);
     void DrawTree(const Transform& node, float alpha, const std::optional<Rect>& clip);
-    float PushGroups(const SceneObject& object, float alpha);
+    float PushGroups(float alpha, std::size_t first);
     std::optional<Rect> PushMask(const Transform& node, const std::optional<Rect>& clip);
     void DrawTree_Literal(const Transform& node);
-    void Add(const Graphic& graphic, const Color& color, const std::optional<Rect>& clip,
-             bool literal);
+    void Add(const Graphic& graphic, const Color& color, const std::optional<Rect>& clip);
+    void Add_Literal(const Graphic& graphic, const Color& color, const std::optional<Rect>& clip);
+    /// Starts a new batch when the graphic draws with another shader, texture or clip.
+    void Join(const Graphic& graphic, const std::optional<Rect>& clip, bool literal);
     void Flush();
     void Flush_Literal();
     void Submit(Mesh& mesh);
     Material& MaterialFor(const std::string& shader);
 
     World* world_ = nullptr;
+    /// Screen pixels per unit of the canvas being drawn.
+    float canvasScale_ = 1.0f;
+    /// The pieces each mesh holds, as the retained pass last filled it.
+    std::vector<std::vector<Piece>> meshPieces_;
     Batch batch_;
     std::vector<UIVertex> scratch_;
     std::vector<GroupLevel> groups_;
@@ -95,6 +112,7 @@ private:
     std::vector<BatchRecord> records_;
 
     std::vector<std::unique_ptr<Mesh>> meshes_;
+    std::vector<std::unique_ptr<Mesh>> literalMeshes_;
     std::vector<std::pair<std::string, std::shared_ptr<Material>>> materials_;
     ShaderProperties overrides_;
     OverlayDrawer* drawer_ = nullptr;

@@ -355,6 +355,11 @@ TEST_F(UIRenderingTest, TheRetainedPassDrawsWhatThePlainPassDraws) {
     auto* selfMasked = scene.Add<Image>("self masked", middle,
                                         {.anchoredPosition = {0, -500}, .sizeDelta = {1200, 100}});
     selfMasked->GetSceneObject().AddComponent<RectMask>();
+    auto* bar =
+        scene.Add<Image>("bar", middle, {.anchoredPosition = {0, 500}, .sizeDelta = {800, 60}});
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(FillMethod::Horizontal);
+    bar->SetFillAmount(0.25f);
     auto* counter = scene.Add<Text>("counter", nullptr, Placed(40, 1750, 600, 120));
     counter->SetText("0");
     counter->SetFontSize(80);
@@ -366,6 +371,17 @@ TEST_F(UIRenderingTest, TheRetainedPassDrawsWhatThePlainPassDraws) {
     ExpectSamePasses(renderer, "unchanged frame");
     counter->SetText("12 345 678 901");
     ExpectSamePasses(renderer, "new text");
+    ExpectSamePasses(renderer, "unchanged after new text");
+    bar->SetFillAmount(0.8f);
+    ExpectSamePasses(renderer, "new fill amount");
+    deep->SetColor(Color::FromBytes(20, 200, 90));
+    ExpectSamePasses(renderer, "new colour");
+    selfMasked->SetSprite(CheckerSprite());
+    ExpectSamePasses(renderer, "new sprite");
+    middle->SetAnchoredPosition({40, -30});
+    ExpectSamePasses(renderer, "moved branch");
+    label->SetAlignment(TextAnchor::LowerRight);
+    ExpectSamePasses(renderer, "new alignment");
     label->SetFontSize(40);
     ExpectSamePasses(renderer, "new font size");
     inner->SetSizeDelta({500, 400});
