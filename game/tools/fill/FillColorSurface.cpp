@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -205,6 +206,10 @@ void FillColorSurface::DrawPoint_Literal(const Engine::Vector2& worldHitPos) {
 void FillColorSurface::AnimationMesh() {
     if (!grid || moving.empty())
         return;
+    if (moving.size() * DENSE_SHARE >= isMoving.size()) {
+        SettleDense();
+        return;
+    }
     const float step = SETTLE_SPEED * Engine::Time::DeltaTime();
     std::span<Engine::Vector3> positions;
     for (std::size_t k = 0; k < moving.size();) {
@@ -229,6 +234,183 @@ void FillColorSurface::AnimationMesh() {
     }
     if (dirtyFirst <= dirtyLast)
         RecalculateMarkedNormals();
+}
+
+void FillColorSurface::SettleDense() {
+    const float step = SETTLE_SPEED * Engine::Time::DeltaTime();
+    // In the grid's order, which the memory follows; the list is made again in that order.
+    if (!std::is_sorted(moving.begin(), moving.end()))
+        std::sort(moving.begin(), moving.end());
+    const std::vector<Engine::Vector3>& current = grid->Vertices();
+    // Asked for only once something moves, so that a still frame uploads nothing.
+    std::span<Engine::Vector3> positions;
+    bool moved = false;
+    std::size_t kept = 0;
+    for (const int i : moving) {
+        const auto at = static_cast<std::size_t>(i);
+        const float y = current[at].y;
+        const float target = targetHeights[at];
+        // MoveTowards, spelled out so that the loop stays in one piece.
+        const float next =
+            std::fabs(target - y) <= step ? target : y + Engine::Mathf::Sign(target - y) * step;
+        if (next != y) {
+            if (positions.empty())
+                positions = grid->EditVertices();
+            positions[at].y = next;
+            const auto row = static_cast<std::size_t>(i / size);
+            const int column = i % size;
+            movedFrom[row] = std::min(movedFrom[row], column);
+            movedTo[row] = std::max(movedTo[row], column);
+            moved = true;
+        }
+        if (next == target)
+            isMoving[at] = false;
+        else
+            moving[kept++] = i;
+    }
+    moving.resize(kept);
+    if (!moved)
+        return;
+    if (!facesCurrent) {
+        RefreshFaceRows(0, size - 2);
+        facesCurrent = true;
+    }
+    RefreshMovedRows();
+}
+
+void FillColorSurface::RefreshFaceRows(int fromRow, int toRow) {
+    const std::vector<Engine::Vector3>& v = grid->Vertices();
+    const auto width = static_cast<std::size_t>(size);
+    faceNormals.resize(2 * (width - 1) * (width - 1));
+    for (int r = fromRow; r <= toRow; ++r) {
+        const std::size_t row = static_cast<std::size_t>(r);
+        Engine::Vector3* face = faceNormals.data() + 2 * row * (width - 1);
+        for (std::size_t c = 0; c + 1 < width; ++c, face += 2) {
+            // The cell's triangles (b, t, b + 1) and (b + 1, t, t + 1), as FaceNormal takes them.
+            const Engine::Vector3& b = v[row * width + c];
+            const Engine::Vector3& b1 = v[row * width + c + 1];
+            const Engine::Vector3& t = v[(row + 1) * width + c];
+            const Engine::Vector3& t1 = v[(row + 1) * width + c + 1];
+            face[0] = glm::cross(t - b, b1 - b);
+            face[1] = glm::cross(t - b1, t1 - b1);
+        }
+    }
+}
+
+void FillColorSurface::RefreshMovedRows() {
+    // The cells around each moved span, as MarkAround widens them vertex by vertex.
+    for (int q = 0; q < size; ++q) {
+        const auto row = static_cast<std::size_t>(q);
+        if (movedTo[row] < 0)
+            continue;
+        const int from = std::max(movedFrom[row] - 1, 0);
+        const int to = std::min(movedTo[row], size - 2);
+        for (int r = std::max(q - 1, 0); r <= std::min(q, size - 2); ++r) {
+            const auto at = static_cast<std::size_t>(r);
+            dirtyFrom[at] = std::min(dirtyFrom[at], from);
+            dirtyTo[at] = std::max(dirtyTo[at], to);
+            dirtyFirst = std::min(dirtyFirst, r);
+            dirtyLast = std::max(dirtyLast, r);
+        }
+        movedFrom[row] = std::numeric_limits<int>::max();
+        movedTo[row] = -1;
+    }
+    const std::vector<Engine::Vector3>& v = grid->Vertices();
+    const auto width = static_cast<std::size_t>(size);
+    const std::size_t cells = width - 1;
+    for (int r = dirtyFirst; r <= dirtyLast; ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        const auto at = static_cast<std::size_t>(r);
+        Engine::Vector3* face = faceNormals.data() + 2 * row * cells;
+        for (int column = dirtyFrom[at]; column <= dirtyTo[at]; ++column) {
+            const auto c = static_cast<std::size_t>(column);
+            // The cell's triangles (b, t, b + 1) and (b + 1, t, t + 1), as FaceNormal takes them.
+            const Engine::Vector3& b = v[row * width + c];
+            const Engine::Vector3& b1 = v[row * width + c + 1];
+            const Engine::Vector3& t = v[(row + 1) * width + c];
+            const Engine::Vector3& t1 = v[(row + 1) * width + c + 1];
+            face[2 * c] = glm::cross(t - b, b1 - b);
+            face[2 * c + 1] = glm::cross(t - b1, t1 - b1);
+        }
+    }
+    std::span<Engine::Vector3> out = grid->EditNormals();
+    sumX.resize(width);
+    sumY.resize(width);
+    sumZ.resize(width);
+    for (int q = dirtyFirst; q <= dirtyLast + 1; ++q) {
+        int from = std::numeric_limits<int>::max();
+        int to = -1;
+        for (int r = std::max(q - 1, dirtyFirst); r <= std::min(q, dirtyLast); ++r) {
+            from = std::min(from, dirtyFrom[static_cast<std::size_t>(r)]);
+            to = std::max(to, dirtyTo[static_cast<std::size_t>(r)] + 1);
+        }
+        if (to < from)
+            continue;
+        const auto row = static_cast<std::size_t>(q);
+        const std::size_t rowStart = row * width;
+        if (q == 0 || q == size - 1) {
+            for (int c = from; c <= to; ++c)
+                out[rowStart + static_cast<std::size_t>(c)] =
+                    VertexNormal(rowStart + static_cast<std::size_t>(c));
+            continue;
+        }
+        // The grid's edge columns have fewer faces; the inner ones six, summed in the order
+        // the mesh's own pass adds them so that the bits are the same.
+        const auto inner0 = static_cast<std::size_t>(std::max(from, 1));
+        const auto inner1 = static_cast<std::size_t>(std::min(to, size - 2));
+        if (from == 0)
+            out[rowStart] = VertexNormal(rowStart);
+        if (to == size - 1)
+            out[rowStart + width - 1] = VertexNormal(rowStart + width - 1);
+        const Engine::Vector3* below = faceNormals.data() + 2 * (row - 1) * cells;
+        const Engine::Vector3* above = faceNormals.data() + 2 * row * cells;
+        for (std::size_t c = inner0; c <= inner1; ++c) {
+            Engine::Vector3 sum(0);
+            sum += below[2 * (c - 1) + 1];
+            sum += below[2 * c];
+            sum += below[2 * c + 1];
+            sum += above[2 * (c - 1)];
+            sum += above[2 * (c - 1) + 1];
+            sum += above[2 * c];
+            sumX[c] = sum.x;
+            sumY[c] = sum.y;
+            sumZ[c] = sum.z;
+        }
+        if (inner0 <= inner1)
+            NormalizeSums(inner0, inner1 + 1, out.subspan(rowStart));
+    }
+    for (int r = dirtyFirst; r <= dirtyLast; ++r) {
+        dirtyFrom[static_cast<std::size_t>(r)] = std::numeric_limits<int>::max();
+        dirtyTo[static_cast<std::size_t>(r)] = -1;
+    }
+    dirtyFirst = size;
+    dirtyLast = -1;
+}
+
+void FillColorSurface::NormalizeSums(std::size_t from, std::size_t to,
+                                     std::span<Engine::Vector3> row) {
+    // Four at a time: square roots and divisions round as they do one by one.
+    using Float4 = float __attribute__((vector_size(16)));
+    using Int4 = int __attribute__((vector_size(16)));
+    std::size_t c = from;
+    for (; c + 4 <= to; c += 4) {
+        Float4 x, y, z;
+        std::memcpy(&x, &sumX[c], sizeof x);
+        std::memcpy(&y, &sumY[c], sizeof y);
+        std::memcpy(&z, &sumZ[c], sizeof z);
+        const Float4 squared = x * x + y * y + z * z;
+        const Float4 length = {std::sqrt(squared[0]), std::sqrt(squared[1]), std::sqrt(squared[2]),
+                               std::sqrt(squared[3])};
+        const Int4 keep = length > 1e-5f;
+        const Float4 zero = {0, 0, 0, 0};
+        const Float4 nx = keep ? x / length : zero;
+        const Float4 ny = keep ? y / length : zero;
+        const Float4 nz = keep ? z / length : zero;
+        for (int k = 0; k < 4; ++k)
+            row[c + static_cast<std::size_t>(k)] = {nx[k], ny[k], nz[k]};
+    }
+    for (; c < to; ++c)
+        row[c] = Engine::Vectors::Normalized({sumX[c], sumY[c], sumZ[c]});
 }
 
 void FillColorSurface::AnimationMesh_Literal() {
@@ -294,6 +476,8 @@ void FillColorSurface::ClearDirty() {
     dirtyTo.assign(rows, -1);
     dirtyFirst = size;
     dirtyLast = -1;
+    movedFrom.assign(static_cast<std::size_t>(std::max(size, 0)), std::numeric_limits<int>::max());
+    movedTo.assign(static_cast<std::size_t>(std::max(size, 0)), -1);
 }
 
 void FillColorSurface::MarkAround(int i) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -42,6 +43,9 @@ public:
     static constexpr float JUMP_RATIO = 0.98f;
     /// Where vertices outside the shape are gathered, out of sight below the surface.
     static constexpr Engine::Vector3 HIDDEN_VERTEX{0, -1, 0};
+    /// Settling goes row by row over the whole grid once more than one vertex in this many
+    /// moves.
+    static constexpr std::size_t DENSE_SHARE = 8;
 
     // Authored.
     Engine::Ref<Engine::MeshFilter> filter;
@@ -99,6 +103,14 @@ private:
     /// Widens the rows of cells to refresh by the cells around moved vertex i.
     void MarkAround(int i);
     void RecalculateMarkedNormals();
+    /// Settling when much of the grid moves: whole rows of faces and normals, straight off the
+    /// grid's layout, rather than vertex by vertex.
+    void SettleDense();
+    void RefreshFaceRows(int fromRow, int toRow);
+    /// Faces and normals around the moved spans of the vertex rows.
+    void RefreshMovedRows();
+    /// Normalises the sums of columns from..to (exclusive) into `row`.
+    void NormalizeSums(std::size_t from, std::size_t to, std::span<Engine::Vector3> row);
     void RecalculateAllNormals();
     Engine::Routine HidePreviewAtEndOfFrame();
 
@@ -123,6 +135,13 @@ private:
     std::vector<int> dirtyTo;
     int dirtyFirst = 0;
     int dirtyLast = -1;
+    /// Per vertex row, the first and last column that moved in a dense settling frame.
+    std::vector<int> movedFrom;
+    std::vector<int> movedTo;
+    /// One row's normal sums, by component.
+    std::vector<float> sumX;
+    std::vector<float> sumY;
+    std::vector<float> sumZ;
 };
 
 }  // namespace Tavi

@@ -215,13 +215,32 @@ bool SameBits(const std::vector<Engine::Vector3>& a, const std::vector<Engine::V
 TEST_F(FillColorSurfaceTest, FastPathsEqualThePlainFormsOnARecordedStroke) {
     config->fillColorCurver = Engine::AnimationCurve::EaseInOut(0, 0.8f, 1, 0);
     const auto shape = GradedDisc();
-    // A finger's zigzag over the shape and off its edge, with frames of settling between.
-    std::vector<Vector2> stroke;
+    // A finger's zigzag over the shape and off its edge, with frames of settling between;
+    // and rows over the whole shape, so that most of the grid settles at once.
+    std::vector<Vector2> zigzag;
     for (int k = 0; k < 240; ++k) {
         const float t = static_cast<float>(k) / 240;
-        stroke.push_back({-1.9f + 3.8f * t, 1.2f * std::sin(t * 40)});
+        zigzag.push_back({-1.9f + 3.8f * t, 1.2f * std::sin(t * 40)});
     }
-    for (int vertexSize : {50, 100, 250}) {
+    std::vector<Vector2> rows;
+    for (int row = 0; row < 12; ++row) {
+        for (int k = 0; k <= 40; ++k) {
+            const float x = -1.8f + 3.6f * static_cast<float>(k) / 40;
+            rows.push_back({row % 2 ? -x : x, -1.6f + 0.29f * static_cast<float>(row)});
+        }
+    }
+    struct Case {
+        int vertexSize;
+        const std::vector<Vector2>& stroke;
+        /// Points painted between frames of settling; 0 paints the whole stroke first.
+        std::size_t settleEvery;
+    };
+    for (const auto& [vertexSize, stroke, settleEvery] : std::vector<Case>{{50, zigzag, 3},
+                                                                           {100, zigzag, 3},
+                                                                           {250, zigzag, 3},
+                                                                           {60, rows, 0},
+                                                                           {250, rows, 0},
+                                                                           {250, rows, 40}}) {
         config->VertexSize = vertexSize;
         PaintRig fastRig, plainRig;
         FillColorSurface& fast = Build(fastRig, shape);
@@ -232,8 +251,13 @@ TEST_F(FillColorSurfaceTest, FastPathsEqualThePlainFormsOnARecordedStroke) {
         // Compared after every frame: a stale normal could be mended by a later one.
         int frames = 0;
         int framesApart = 0;
+        int wideFrames = 0;
         const auto settle = [&] {
             world.Tick(0.05f);
+            const auto vertices = static_cast<std::size_t>(vertexSize * vertexSize);
+            if (static_cast<std::size_t>(fast.MovingCount()) * FillColorSurface::DENSE_SHARE >=
+                vertices)
+                ++wideFrames;
             fast.AnimationMesh();
             plain.AnimationMesh_Literal();
             ++frames;
@@ -244,7 +268,7 @@ TEST_F(FillColorSurfaceTest, FastPathsEqualThePlainFormsOnARecordedStroke) {
         for (std::size_t k = 0; k < stroke.size(); ++k) {
             fast.DrawPoint(stroke[k]);
             plain.DrawPoint_Literal(stroke[k]);
-            if (k % 3 == 0)
+            if (settleEvery > 0 && k % settleEvery == 0)
                 settle();
         }
         for (int k = 0; k < 40; ++k)
@@ -255,6 +279,10 @@ TEST_F(FillColorSurfaceTest, FastPathsEqualThePlainFormsOnARecordedStroke) {
         EXPECT_EQ(fast.MovingCount(), 0) << vertexSize;
         EXPECT_EQ(fast.FillActives(), plain.FillActives()) << vertexSize;
         EXPECT_GT(std::count(fast.FillActives().begin(), fast.FillActives().end(), true), 0);
+        // The rows settle much of the grid at once, which takes the row-by-row pass.
+        if (&stroke == &rows) {
+            EXPECT_GT(wideFrames, 0) << vertexSize;
+        }
     }
 }
 
