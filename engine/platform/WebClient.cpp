@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/CurlLibrary.h"
 #include "engine/platform/MainThreadDispatcher.h"
+#include "engine/platform/WebAddress.h"
 
 namespace Engine {
 
@@ -23,31 +24,8 @@ struct WebClientSlot {
 
 using Curl::Api;
 
-bool HasWebScheme(std::string_view url) {
-    const auto colon = url.find("://");
-    if (colon == std::string_view::npos)
-        return false;
-    std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return (scheme == "http" || scheme == "https") && url.size() > colon + 3;
-}
-
-bool HasControlCharacters(std::string_view url) {
-    return std::any_of(url.begin(), url.end(),
-                       [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; });
-}
-
 long Milliseconds(double seconds) {
     return seconds > 0.0 ? std::max(1L, static_cast<long>(seconds * 1000.0)) : 0L;
-}
-
-bool IsHttps(std::string_view url) {
-    constexpr std::string_view SCHEME = "https://";
-    return url.size() >= SCHEME.size() &&
-           std::equal(SCHEME.begin(), SCHEME.end(), url.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
 }
 
 WebError ErrorOf(CURLcode code, bool tooLarge) {
@@ -86,34 +64,6 @@ WebError ErrorOf(CURLcode code, bool tooLarge) {
         default:
             return WebError::Other;
     }
-}
-
-std::string DescribeError(WebError error) {
-    switch (error) {
-        case WebError::None:
-            return {};
-        case WebError::HttpStatus:
-            return "HTTP error status";
-        case WebError::NetworkOff:
-            return "Network is off";
-        case WebError::InvalidUrl:
-            return "Invalid address";
-        case WebError::Connect:
-            return "Cannot connect to destination host";
-        case WebError::Timeout:
-            return "Request timeout";
-        case WebError::Tls:
-            return "Unable to verify the server's certificate";
-        case WebError::Truncated:
-            return "Response body was cut short";
-        case WebError::TooLarge:
-            return "Response body is too large";
-        case WebError::Aborted:
-            return "Request aborted";
-        case WebError::Other:
-            return "Network error";
-    }
-    return "Network error";
 }
 
 }  // namespace
@@ -221,7 +171,7 @@ private:
         Api().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         // A request begun on https stays on https: no redirect may drop the encryption.
         Api().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
-                               IsHttps(t.request->Url()) ? "https" : "http,https");
+                               WebAddress::IsHttps(t.request->Url()) ? "https" : "http,https");
         Api().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         Api().curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
         Api().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -273,7 +223,7 @@ private:
         std::string text;
         if (error != WebError::None) {
             result = WebResult::NetworkError;
-            text = DescribeError(error);
+            text = WebAddress::DescribeError(error);
             if (t.errorBuffer[0] != '\0')
                 text += std::string(": ") + t.errorBuffer;
             t.body.clear();  // a partial body must never pass for the real one
@@ -324,7 +274,7 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, Completion onComplet
     WebError refused = WebError::None;
     if (!networkEnabled_)
         refused = WebError::NetworkOff;
-    else if (!HasWebScheme(request->Url()) || HasControlCharacters(request->Url()))
+    else if (!WebAddress::IsFetchable(request->Url()))
         refused = WebError::InvalidUrl;
     std::string why;
     if (refused == WebError::None && !Curl::Load(why)) {
@@ -334,7 +284,7 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, Completion onComplet
     if (refused != WebError::None) {
         dispatcher_->Post([request, onComplete = std::move(onComplete), refused, why] {
             request->Complete(WebResult::NetworkError, refused, 0, {},
-                              DescribeError(refused) + why);
+                              WebAddress::DescribeError(refused) + why);
             if (onComplete)
                 onComplete(*request);
         });
