@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/platform/ExecutableFolder.h"
@@ -20,13 +22,30 @@ std::vector<std::string> Candidates(const std::string& fileName) {
     candidates.push_back(fileName);
     return candidates;
 }
+
+std::map<std::string, SharedLibrary::SymbolLookup, std::less<>>& BuiltIns() {
+    static std::map<std::string, SharedLibrary::SymbolLookup, std::less<>> builtIns;
+    return builtIns;
+}
 }  // namespace
+
+void SharedLibrary::RegisterBuiltIn(std::string_view name, SymbolLookup lookup) {
+    BuiltIns()[std::string(name)] = lookup;
+}
 
 void SharedLibrary::Closer::operator()(void* handle) const {
     dlclose(handle);
 }
 
 SharedLibrary SharedLibrary::OpenByName(std::string_view name, std::string& error) {
+    if (const auto builtIn = BuiltIns().find(name);
+        builtIn != BuiltIns().end() && builtIn->second) {
+        SharedLibrary library;
+        library.builtIn_ = builtIn->second;
+        library.path_ = "built-in:" + std::string(name);
+        error.clear();
+        return library;
+    }
     return OpenFile("lib" + std::string(name) + ".so", error);
 }
 
@@ -51,6 +70,8 @@ SharedLibrary SharedLibrary::OpenFile(std::string_view name, std::string& error)
 }
 
 void* SharedLibrary::FindSymbol(const char* symbol) const {
+    if (builtIn_)
+        return builtIn_(symbol);
     return handle_ ? dlsym(handle_.get(), symbol) : nullptr;
 }
 

@@ -18,7 +18,13 @@ public:
     /// The same search for an exact file name ("libfoo.so.3").
     static SharedLibrary OpenFile(std::string_view fileName, std::string& error);
 
-    bool IsOpen() const { return handle_ != nullptr; }
+    /// The symbols of a library linked into the program itself, by name.
+    using SymbolLookup = void* (*)(const char* symbol);
+    /// Makes OpenByName(name) open the linked-in library before any file is tried (a
+    /// browser has no loader). Its Path() is "built-in:<name>".
+    static void RegisterBuiltIn(std::string_view name, SymbolLookup lookup);
+
+    bool IsOpen() const { return handle_ != nullptr || builtIn_ != nullptr; }
     const std::string& Path() const { return path_; }
 
     /// Null when the library is closed or lacks the symbol.
@@ -44,6 +50,7 @@ private:
     void* FindSymbol(const char* symbol) const;
 
     std::unique_ptr<void, Closer> handle_;
+    SymbolLookup builtIn_ = nullptr;
     std::string path_;
 };
 
