@@ -20,6 +20,7 @@
 #include "engine/platform/DeviceIdentifier.h"
 #include "engine/platform/ExecutableFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GraphicsContext.h"
 #include "engine/platform/HeadlessContext.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/PicturesFolder.h"
 #include "engine/platform/ProcessClock.h"
 #include "engine/platform/ProcessMemory.h"
+#include "engine/platform/RunReport.h"
 #include "engine/platform/SdlWindowContext.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WebClient.h"
@@ -315,31 +317,24 @@ void Application::MarkStartup(World& world, std::uint64_t frame) const {
         marks.toHomeFrameMs = ProcessClock::MillisecondsSinceStart();
 }
 
-bool Application::RunFrames(World& world) {
-    FramePacer pacer(options_.headless ? 0 : std::max(world.Clock().targetFrameRate, 0));
-    double delta = options_.fixedDt > 0 ? options_.fixedDt : 1.0 / 60.0;
-    bool ok = true;
-    StartupTrace& trace = Trace();
-    for (std::uint64_t frame = 0; options_.frames == 0 || frame < options_.frames; ++frame) {
-        if (!context_->PumpEvents())
-            break;
-        UpdateScreen();
-        world.Tick(static_cast<float>(delta));
-        pillarbox_->Compose();
-        if (IsScreenshotFrame(frame) && !SaveScreenshot(options_.screenshotPath))
-            ok = false;
-        if (!SaveSeriesShot(frame))
-            ok = false;
-        context_->Present();
-        trace.AfterFrame();
-        MarkStartup(world, frame);
-        const double measured = pacer.EndFrame(!context_->HasVsync());
-        if (options_.fixedDt <= 0 && measured > 0)
-            delta = measured;
-        if (world.IsQuitting())
-            break;
-    }
-    return ok;
+bool Application::NextFrame() {
+    if ((options_.frames != 0 && frame_ >= options_.frames) || !context_->PumpEvents())
+        return false;
+    UpdateScreen();
+    world_->Tick(static_cast<float>(delta_));
+    pillarbox_->Compose();
+    if (IsScreenshotFrame(frame_) && !SaveScreenshot(options_.screenshotPath))
+        exitCode_ = 1;
+    if (!SaveSeriesShot(frame_))
+        exitCode_ = 1;
+    context_->Present();
+    Trace().AfterFrame();
+    MarkStartup(*world_, frame_);
+    const double measured = pacer_->EndFrame(!context_->HasVsync());
+    if (options_.fixedDt <= 0 && measured > 0)
+        delta_ = measured;
+    ++frame_;
+    return !world_->IsQuitting();
 }
 
 bool Application::WriteSound(World& world) const {
@@ -352,7 +347,7 @@ bool Application::WriteSound(World& world) const {
                            sound.SampleRate());
 }
 
-int Application::Run() {
+bool Application::Start() {
     Trace();
     ProcessMemory::KeepLargeBlocksApart();
     if (!options_.dataDir.empty())
@@ -360,7 +355,7 @@ int Application::Run() {
     if (!options_.picturesDir.empty())
         PicturesFolder::SetPath(options_.picturesDir);
     if (!LoadReplay() || !UseAssetsFolder() || !OpenContext())
-        return 1;
+        return false;
     // Later starts link the shaders from the binaries this driver made last time.
     ProgramCache::SetCurrent(std::make_unique<ProgramCache>(DataFolder::Path() / "ShaderCache"));
     UpdateScreen();
@@ -373,37 +368,53 @@ int Application::Run() {
     // frame clock.
     AudioSystem::SetDefaultOutput(options_.headless ? AudioOutput::Loopback : AudioOutput::Device);
 
-    int exitCode = 0;
-    {
-        World world;
-        world.Clock().deterministic = options_.Deterministic();
-        FrameStats::Of(world).StartupMarks().toMainMs = toMainMs_;
-        RegisterPerformanceDump();
-        RenderSystem::Install(world);
-        InstallSceneFiles(world);
-        RegisterSceneDump();
-        RegisterFilesDump();
-        RegisterLayoutDump();
-        RegisterContent();
-        ConfigureServices(world);
-        if (!options_.soundWavPath.empty())
-            AudioSystem::Of(world).StartCapture();
-        if (replay_)
-            Tavi::ReplaySession::Ask(std::move(*replay_), Tavi::ReplaySession::Origin::CommandLine);
-        Boot(world);
-        ToastOverlay::Install();
-        if (!PlayInputScript(world))
-            exitCode = 1;
-        if (!RunFrames(world))
-            exitCode = 1;
-        if (!options_.dumpStatePath.empty() && !StateDump::WriteTo(options_.dumpStatePath))
-            exitCode = 1;
-        if (!options_.soundWavPath.empty() && !WriteSound(world))
-            exitCode = 1;
-        world.Quit();
+    world_ = std::make_unique<World>();
+    World& world = *world_;
+    world.Clock().deterministic = options_.Deterministic();
+    FrameStats::Of(world).StartupMarks().toMainMs = toMainMs_;
+    RegisterPerformanceDump();
+    RenderSystem::Install(world);
+    InstallSceneFiles(world);
+    RegisterSceneDump();
+    RegisterFilesDump();
+    RegisterLayoutDump();
+    RegisterContent();
+    ConfigureServices(world);
+    if (!options_.soundWavPath.empty())
+        AudioSystem::Of(world).StartCapture();
+    if (replay_)
+        Tavi::ReplaySession::Ask(std::move(*replay_), Tavi::ReplaySession::Origin::CommandLine);
+    Boot(world);
+    ToastOverlay::Install();
+    if (!PlayInputScript(world))
+        exitCode_ = 1;
+    pacer_ = std::make_unique<FramePacer>(
+        options_.headless ? 0 : std::max(world.Clock().targetFrameRate, 0));
+    delta_ = options_.fixedDt > 0 ? options_.fixedDt : 1.0 / 60.0;
+    return true;
+}
+
+void Application::Finish() {
+    std::string state;
+    if (!options_.dumpStatePath.empty()) {
+        if (StateDump::WriteTo(options_.dumpStatePath))
+            state = Files::ReadWholeFile(options_.dumpStatePath).contents;
+        else
+            exitCode_ = 1;
     }
+    if (!options_.soundWavPath.empty() && !WriteSound(*world_))
+        exitCode_ = 1;
+    world_->Quit();
+    world_.reset();
     Sdk::Services::Reset();
-    return exitCode;
+    RunReport::Publish(state, exitCode_);
+}
+
+int Application::Run() {
+    if (!Start())
+        return 1;
+    FrameLoop::Run([this] { return NextFrame(); }, [this] { Finish(); });
+    return exitCode_;
 }
 
 }  // namespace Frosting

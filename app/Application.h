@@ -11,6 +11,7 @@
 #include "game/gameplay/Replay.h"
 
 namespace Engine {
+class FramePacer;
 class GraphicsContext;
 class Pillarbox;
 class World;
@@ -24,7 +25,8 @@ public:
     explicit Application(AppOptions options, std::optional<double> toMainMs = std::nullopt);
     ~Application();
 
-    /// The process exit code.
+    /// The process exit code. Where the frame loop returns before the end (a browser), the
+    /// application must outlive the call; the page then learns the run's exit code.
     int Run();
 
 private:
@@ -39,7 +41,12 @@ private:
     static void RegisterContent();
     static void RegisterFilesDump();
     static void Boot(Engine::World& world);
-    bool RunFrames(Engine::World& world);
+    /// Everything up to the first frame; false when the run cannot start.
+    bool Start();
+    /// One frame of the loop; false once the run is over.
+    bool NextFrame();
+    /// The state dump and the rest of a finished run.
+    void Finish();
     /// A missing or unreadable script fails the run (after a warning).
     bool PlayInputScript(Engine::World& world) const;
     /// Reads --replay's recording, whose frame time and seed the run takes unless the
@@ -56,6 +63,11 @@ private:
     std::optional<Tavi::Replay> replay_;
     std::optional<double> toMainMs_;
     std::unique_ptr<Engine::GraphicsContext> context_;
+    std::unique_ptr<Engine::World> world_;
+    std::unique_ptr<Engine::FramePacer> pacer_;
+    std::uint64_t frame_ = 0;
+    double delta_ = 1.0 / 60.0;
+    int exitCode_ = 0;
     // Holds GL objects: declared after the context so that it goes first.
     std::unique_ptr<Engine::Pillarbox> pillarbox_;
 };

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/DurableStorage.h"
+
 namespace Engine::Files {
 namespace {
 
@@ -185,6 +187,7 @@ WriteResult WriteAtomically(const std::filesystem::path& path, std::string_view 
         // The new content is in place; only its durability across power loss is in doubt.
         return {true, ErrnoText("cannot flush the folder of", path)};
     }
+    DurableStorage::Persist();
     return {true, {}};
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DurableStorage.h"
 
 namespace Engine {
 namespace {
@@ -115,7 +116,9 @@ public:
         if (connection && sqlite3_exec(connection.get(), "DELETE FROM prefs", nullptr, nullptr,
                                        nullptr) != SQLITE_OK) {
             Warn("cannot clear the preferences: " + LastError());
+            return;
         }
+        DurableStorage::Persist();
     }
 
 private:
@@ -162,7 +165,9 @@ private:
     void Finish(sqlite3_stmt* statement, std::string_view key) {
         if (sqlite3_step(statement) != SQLITE_DONE) {
             Warn("cannot store the preference \"" + std::string(key) + "\": " + LastError());
+            return;
         }
+        DurableStorage::Persist();
     }
 
     std::string LastError() const {
