@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -12,6 +13,29 @@ namespace {
 constexpr int MIN_SIZE = 16;
 // Past this many separate rectangles one upload of their bounds is cheaper than many calls.
 constexpr std::size_t MAX_PENDING_AREAS = 256;
+
+// WebGL 2 has no texture swizzles: there the coverage goes up as luminance and alpha pairs,
+// which sample as white with the coverage in alpha too.
+bool HasTextureSwizzle() {
+    static const bool swizzle = [] {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return version == nullptr || std::strstr(version, "WebGL") == nullptr;
+    }();
+    return swizzle;
+}
+
+// The texels of `width` x `height` at (x, y) of a sheet `stride` wide, as (255, coverage).
+std::vector<std::uint8_t> WhiteWithCoverage(const std::vector<std::uint8_t>& coverage, int stride,
+                                            int x, int y, int width, int height) {
+    std::vector<std::uint8_t> pairs(static_cast<std::size_t>(width) * height * 2, 255);
+    for (int row = 0; row < height; ++row) {
+        const std::size_t from = static_cast<std::size_t>(y + row) * stride + x;
+        const std::size_t to = static_cast<std::size_t>(row) * width * 2;
+        for (int column = 0; column < width; ++column)
+            pairs[to + 2 * column + 1] = coverage[from + column];
+    }
+    return pairs;
+}
 
 int PowerOfTwoWithin(int size, int low, int high) {
     return static_cast<int>(
@@ -132,7 +156,9 @@ std::uint8_t GlyphSheet::Coverage(int x, int y) const {
 
 void GlyphSheet::Upload() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!allocated_) {
+    if (!HasTextureSwizzle()) {
+        UploadPairs();
+    } else if (!allocated_) {
         // Samplers read white with the coverage in alpha, as from a white RGBA texture.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
@@ -158,6 +184,24 @@ void GlyphSheet::Upload() {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     pending_.clear();
+}
+
+void GlyphSheet::UploadPairs() {
+    if (!allocated_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width_, height_, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE,
+                     WhiteWithCoverage(coverage_, width_, 0, 0, width_, height_).data());
+        uploadedTexels_ += static_cast<std::uint64_t>(width_) * height_;
+        allocated_ = true;
+        samplerDirty_ = true;
+        return;
+    }
+    for (const Area& a : pending_) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, a.x, a.y, a.width, a.height, GL_LUMINANCE_ALPHA,
+                        GL_UNSIGNED_BYTE,
+                        WhiteWithCoverage(coverage_, width_, a.x, a.y, a.width, a.height).data());
+        uploadedTexels_ += static_cast<std::uint64_t>(a.width) * a.height;
+    }
 }
 
 std::uint32_t GlyphSheet::Bind() {

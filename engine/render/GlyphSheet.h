@@ -61,6 +61,8 @@ private:
     bool Grow();
     void StartOver();
     void Upload();
+    /// Upload where the driver has no texture swizzles.
+    void UploadPairs();
 
     int maxSize_;
     std::vector<std::uint8_t> coverage_;  // bottom row first; grows with the sheet
