@@ -93,6 +93,11 @@ void FrameStats::BeginLevel(int level, std::string templateName) {
     entry.templateName = std::move(templateName);
 }
 
+void FrameStats::NameLevel(std::string templateName) {
+    if (!levels_.empty())
+        levels_.back().templateName = std::move(templateName);
+}
+
 void FrameStats::RecordSave(std::int64_t mainThreadCpuNs, std::int64_t mainThreadWallNs) {
     saves_.Add(mainThreadCpuNs);
     savesWall_.Add(mainThreadWallNs);

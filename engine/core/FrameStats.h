@@ -54,6 +54,8 @@ public:
 
     /// Frames from here on belong to this level, until the next one begins.
     void BeginLevel(int level, std::string templateName);
+    /// Names the template of the level begun last, once it is known.
+    void NameLevel(std::string templateName);
     /// The main thread's part of one save: its CPU time, and the wall time it took.
     void RecordSave(std::int64_t mainThreadCpuNs, std::int64_t mainThreadWallNs);
     /// A repeatable run waiting for the writer at the frame a save's outcome is taken in.

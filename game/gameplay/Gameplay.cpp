@@ -367,15 +367,27 @@ void Gameplay::Init() {
     if (SceneManager* manager = SceneManager::Instance())
         manager->HideLoading();
     pastryBag->Init(SkinName());
-    std::shared_ptr<Engine::Template> source = PickLevel();
-    // From this frame on the frame statistics count for this level.
-    Engine::FrameStats::Of(Engine::World::Current())
-        .BeginLevel(ProfileLevel(), source ? source->Name() : std::string());
-    if (source)
-        StartRoutine(PreviewCake(std::move(source)));
+    // From this frame on the frame statistics count for this level; its template is named
+    // when it has been picked.
+    Engine::FrameStats::Of(Engine::World::Current()).BeginLevel(ProfileLevel(), std::string());
+    levelBuilding = true;
+    StartRoutine(BuildLevel());
     boxProgressStrip.ShowCounting(BoxProgressStrip::DotOfLevel(LevelNumber()));
     ShowBoxProgress();
     HideOverlays();
+}
+
+Engine::Routine Gameplay::BuildLevel() {
+    // The scene's own start fills its first frame: the level is read on the next one.
+    co_await NextFrame{};
+    std::shared_ptr<Engine::Template> source = PickLevel();
+    Engine::FrameStats::Of(GetSceneObject().GetWorld())
+        .NameLevel(source ? source->Name() : std::string());
+    if (!source) {
+        levelBuilding = false;
+        co_return;
+    }
+    StartRoutine(PreviewCake(std::move(source)));
 }
 
 std::string Gameplay::SkinName() {
@@ -488,6 +500,9 @@ void Gameplay::Play() {
     // A won level is left only by reloading the scene: a colour button let go after the win
     // (hiding the buttons releases them) must not start playing again.
     if (stateManager.CurrentState() == playState.get() || LevelOver())
+        return;
+    // Until the playable copy is built there is nothing to play; a replay asks again.
+    if (levelBuilding && level && level == previewBuilding)
         return;
     // The random source stands where it stood when the recorded play began.
     if (recorder)
@@ -1034,11 +1049,18 @@ void Gameplay::GetTextureForResult() {
 }
 
 Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTemplate) {
+    // The copies and their photographs are spread over frames of their own, so that no one
+    // frame carries the whole level start.
+    levelBuilding = true;
+    co_await NextFrame{};
     Tavi::Level* preview = Instantiate<Tavi::Level>(levelTemplate, &GetTransform());
-    if (!preview)
+    if (!preview) {
+        levelBuilding = false;
         co_return;
+    }
     const Ref<Tavi::Level> copy = preview;
     level = preview;
+    previewBuilding = preview;
     preview->Init(true);
     pastryBag->GetSceneObject().SetActive(false);
     TaviUtils::SetLayerRecursively(preview->GetSceneObject(), Layers::SpinklesPreview);
@@ -1047,14 +1069,22 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     // The scene may have been left during the frame.
     if (!copy)
         co_return;
-    previewTexture = targetPhoto.PhotographTarget(*copy);
+    targetPhoto.PhotographPreview(*copy);
+    co_await NextFrame{};
+    co_await EndOfFrame{};
+    if (!copy)
+        co_return;
+    previewTexture = targetPhoto.PhotographDesign(*copy);
     previewLevel = copy;
     copy->GetSceneObject().SetActive(false);
     light->GetSceneObject().SetActive(true);
 
+    co_await NextFrame{};
     Tavi::Level* playable = Instantiate<Tavi::Level>(levelTemplate, &GetTransform());
-    if (!playable)
+    if (!playable) {
+        levelBuilding = false;
         co_return;
+    }
     playable->GetSceneObject().SetName(levelTemplate->Name());
     level = playable;
     playable->Init(false);
@@ -1066,6 +1096,13 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     levelName->GetSceneObject().SetActive(false);
     table->Material()->SetColor(playable->BackgroundColor());
     pastryBag->GetSceneObject().SetActive(true);
+    levelBuilding = false;
+
+    // Templates of the previous level are no longer referenced by anything; a replay keeps
+    // what the level it watches was played with.
+    co_await NextFrame{};
+    if (!IsReplay())
+        Engine::Resources::UnloadUnusedAssets();
 }
 
 }  // namespace Tavi

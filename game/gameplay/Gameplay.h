@@ -94,7 +94,10 @@ public:
 
     // Level flow.
     void Init();
-    /// Builds the hidden copy, photographs it as the target, then builds the playable copy.
+    /// Picks the level's template a frame after the scene started, then builds it.
+    Engine::Routine BuildLevel();
+    /// Builds the hidden copy, photographs it as the target, then builds the playable copy,
+    /// each on a frame of its own.
     Engine::Routine PreviewCake(std::shared_ptr<Engine::Template> levelTemplate);
     void Play();
     void Pause();
@@ -282,6 +285,9 @@ private:
     // Run-time state.
     Engine::Ref<Tavi::Level> level;
     Engine::Ref<Tavi::Level> previewLevel;
+    /// The copies of the level are being built over the first frames; play waits for them.
+    bool levelBuilding = false;
+    Engine::Ref<Tavi::Level> previewBuilding;
     std::shared_ptr<Engine::Texture2D> drawTexture;
     std::shared_ptr<Engine::Texture2D> previewTexture;
     int keyAmount = 0;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/serialize/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "game/economy/Profile.h"
 #include "game/framework/SceneManager.h"
@@ -41,8 +40,6 @@ void InitState::Enter() {
     const int level = profile ? profile->Level() : 1;
     if (Analytics* analytics = Analytics::Instance())
         analytics->LogEvent("level_" + std::to_string(level) + "_start");
-    // Templates of the previous level are no longer referenced by anything.
-    Engine::Resources::UnloadUnusedAssets();
     if (Ads* ads = Ads::Instance())
         ads->LoadBanner();
     StartBanner(level);

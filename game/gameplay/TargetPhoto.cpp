@@ -67,21 +67,23 @@ std::shared_ptr<Texture2D> TargetPhoto::Render(Engine::Camera& camera, int size)
     return picture;
 }
 
-std::shared_ptr<Texture2D> TargetPhoto::PhotographTarget(const Level& preview) const {
+void TargetPhoto::PhotographPreview(const Level& preview) const {
     // A level without a cake was refused before it was built.
     const Tavi::Cake* cake = preview.Cake();
     previewCamera->SetOrthographicSize(cake->PreviewCamSize());
-    // The result cards show the decoration: framed as close as the target card frames it.
-    resultCamera->SetOrthographicSize(cake->PreviewCamSize());
-    std::shared_ptr<Texture2D> design;
     {
         ShadowsOff shadowsOff;
         previewImage->SetTexture(Render(*previewCamera, PREVIEW_PICTURE_SIZE));
-        design = Render(*resultCamera, RESULT_PICTURE_SIZE);
     }
     if (Transform* frame = previewImage->GetTransform().Parent())
         frame->SetLocalScale(Vector3(cake->PreviewScale()));
-    return design;
+}
+
+std::shared_ptr<Texture2D> TargetPhoto::PhotographDesign(const Level& preview) const {
+    // The result cards show the decoration: framed as close as the target card frames it.
+    resultCamera->SetOrthographicSize(preview.Cake()->PreviewCamSize());
+    ShadowsOff shadowsOff;
+    return Render(*resultCamera, RESULT_PICTURE_SIZE);
 }
 
 std::shared_ptr<Texture2D> TargetPhoto::PhotographResult(Level& level) const {

@@ -28,9 +28,12 @@ public:
     TargetPhoto(Engine::Ref<Engine::Camera> previewCamera, Engine::Ref<Engine::Camera> resultCamera,
                 Engine::Ref<Engine::RawImage> previewImage);
 
-    /// Photographs the hidden finished copy into the on-screen preview, scales its frame to
-    /// the cake, and returns the design picture for the result screen.
-    std::shared_ptr<Engine::Texture2D> PhotographTarget(const Level& preview) const;
+    /// Photographs the hidden finished copy into the on-screen preview and scales its frame
+    /// to the cake.
+    void PhotographPreview(const Level& preview) const;
+    /// The design picture of the hidden finished copy for the result screen. Taken at the end
+    /// of another frame than the preview, so that no one frame renders both.
+    std::shared_ptr<Engine::Texture2D> PhotographDesign(const Level& preview) const;
     /// The player's cake for the result screen, taken on the preview layer.
     std::shared_ptr<Engine::Texture2D> PhotographResult(Level& level) const;
 

@@ -76,7 +76,9 @@ TEST_F(GameplaySceneTest, LoadsWithoutAProblemAndWiresTheController) {
 
 TEST_F(GameplaySceneTest, HoldingAColourButtonOnScreenReachesTheStepsHooks) {
     ASSERT_NE(world.LoadSceneNow("Gameplay"), nullptr);
-    Frame();
+    // The level's first step installs hooks of its own once the level has been built.
+    for (int i = 0; i < 6; ++i)
+        Frame();
     gameplay = Gameplay::Instance();
     ASSERT_NE(gameplay, nullptr);
     std::vector<int> on, off;

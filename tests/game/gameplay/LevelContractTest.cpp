@@ -103,8 +103,7 @@ TEST_F(LevelContractTest, ABrokenOrMissingLevelIsReportedOnceAndTheNextOneIsPlay
     Write("Good", ::Testing::LevelText("Good"));
     List({"Missing", "Broken", "Good"});
     LogCapture log;
-    Frame();
-    Frame();
+    FramesToBuildTheLevel();
     ASSERT_NE(gameplay->Level(), nullptr);
     EXPECT_EQ(gameplay->Level()->GetSceneObject().Name(), "Good");
     EXPECT_EQ(log.CountContaining(LogLevel::Error, "'Levels/Missing'"), 1u);
@@ -122,8 +121,7 @@ TEST_F(LevelContractTest, TheListWrapsAroundToFindAPlayableLevel) {
     List({"Good", "Broken"});
     Profile::Instance()->SetLevel(2);
     LogCapture log;
-    Frame();
-    Frame();
+    FramesToBuildTheLevel();
     ASSERT_NE(gameplay->Level(), nullptr);
     EXPECT_EQ(gameplay->Level()->GetSceneObject().Name(), "Good");
     EXPECT_EQ(log.CountContaining(LogLevel::Error, "'Levels/Broken' cannot be played"), 1u);
@@ -132,8 +130,7 @@ TEST_F(LevelContractTest, TheListWrapsAroundToFindAPlayableLevel) {
 TEST_F(LevelContractTest, WithNothingPlayableTheGameWaitsWithoutALevel) {
     List({"Missing"});
     LogCapture log;
-    Frame();
-    Frame();
+    FramesToBuildTheLevel();
     EXPECT_EQ(gameplay->Level(), nullptr);
     EXPECT_STREQ(gameplay->StateName(), "init");
     EXPECT_EQ(log.CountContaining(LogLevel::Error, "no level of the level list"), 1u);
