@@ -75,6 +75,10 @@ public:
     };
     Drawn& LastDrawn() const { return drawn_; }
 
+    /// Called for every live graphic before a pass draws any: work that changes textures
+    /// other graphics share (glyphs drawn into a font's sheet) happens here, so that the
+    /// whole pass samples them as they end up.
+    virtual void PrepareLayout(float /*canvasScale*/) const {}
     /// The texture the triangles sample; none samples white.
     virtual std::shared_ptr<Engine::Texture> MainTexture() const { return nullptr; }
     /// The registered shader the triangles are drawn with.

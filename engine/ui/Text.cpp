@@ -59,6 +59,10 @@ void Text::PopulateMeshAt(float canvasScale, std::vector<UIVertex>& triangles) c
     AppendLayout(*layout_, triangles);
 }
 
+void Text::PrepareLayout(float canvasScale) const {
+    KeptMesh(canvasScale);
+}
+
 void Text::PopulateMesh_Literal(std::vector<UIVertex>& triangles) const {
     if (text_.empty())
         return;

@@ -75,6 +75,9 @@ public:
     void PopulateMesh(std::vector<UIVertex>& triangles) const override;
     void PopulateMesh_Literal(std::vector<UIVertex>& triangles) const override;
     void PopulateMeshAt(float canvasScale, std::vector<UIVertex>& triangles) const override;
+    /// Lays the text out now if it would be laid out again: a new glyph may grow the sheet,
+    /// which moves the texture coordinates of every label laid out before it.
+    void PrepareLayout(float canvasScale) const override;
     std::shared_ptr<Engine::Texture> MainTexture() const override;
     std::string_view ShaderName() const override { return "Text"; }
 

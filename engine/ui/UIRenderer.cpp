@@ -72,6 +72,13 @@ void UIRenderer::Pass(bool literal, DrawCanvas drawCanvas) {
     FrameStats& stats = FrameStats::Of(*world_);
     stats.Lap(FrameSection::Render);
     Canvas::ForceUpdateCanvases(*world_);
+    // A label drawn early must not keep texture coordinates that a later label's new glyphs
+    // move by growing the sheet they share.
+    const std::vector<Canvas*> canvases = Canvas::RootCanvases(*world_);
+    for (const Canvas* canvas : canvases) {
+        const float scale = canvas->ScaleFactor();
+        PrepareTree(canvas->GetTransform(), scale > 0.0f ? scale : 1.0f);
+    }
     const std::vector<Ref<Camera>> cameras = RenderSystem::CamerasWithCanvases(*world_);
     auto camera = cameras.begin();
     std::optional<OverlayDrawer> drawer(std::in_place);
@@ -92,7 +99,7 @@ void UIRenderer::Pass(bool literal, DrawCanvas drawCanvas) {
             drawer_ = &*drawer;
         }
     };
-    for (const Canvas* canvas : Canvas::RootCanvases(*world_)) {
+    for (const Canvas* canvas : canvases) {
         drawCamerasBelow(canvas->SortingOrder(), false);
         drawCanvas(*canvas);
     }
@@ -101,6 +108,21 @@ void UIRenderer::Pass(bool literal, DrawCanvas drawCanvas) {
     drawer_ = nullptr;
     lastDrawCalls_ = drawCalls_;
     stats.Lap(FrameSection::Ui);
+}
+
+void UIRenderer::PrepareTree(const Transform& node, float canvasScale) {
+    const SceneObject& object = node.GetSceneObject();
+    if (!object.ActiveInHierarchy())
+        return;
+    for (const auto& component : object.Components()) {
+        if (!(UIKinds::Of(*component) & UIKinds::Graphic))
+            continue;
+        const auto* graphic = static_cast<const Graphic*>(component.get());
+        if (graphic->IsActiveAndEnabled())
+            graphic->PrepareLayout(canvasScale);
+    }
+    for (const Transform* child : node.Children())
+        PrepareTree(*child, canvasScale);
 }
 
 void UIRenderer::DrawTree(const Transform& node, float alpha, const std::optional<Rect>& clip) {

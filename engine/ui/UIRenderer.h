@@ -83,6 +83,8 @@ private:
 
     template <class DrawCanvas>
     void Pass(bool literal, DrawCanvas drawCanvas);
+    /// PrepareLayout of every live graphic under `node`, drawn at `canvasScale`.
+    static void PrepareTree(const Transform& node, float canvasScale);
     void DrawTree(const Transform& node, float alpha, const std::optional<Rect>& clip);
     float PushGroups(float alpha, std::size_t first);
     std::optional<Rect> PushMask(const Transform& node, const std::optional<Rect>& clip);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "UITestScene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlyphSheet.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -394,4 +398,43 @@ TEST_F(UIRenderingTest, TheRetainedPassDrawsWhatThePlainPassDraws) {
 }
 
 }  // namespace
+// A label laid out before another label's new glyphs grow the sheet they share must be drawn
+// with where its glyphs are after the growth, already in that frame.
+TEST_F(UIRenderingTest, ALabelLaidOutBeforeTheSheetGrowsIsDrawnRightInThatFrame) {
+    // A face of its own: a fresh sheet at its first size, whatever other tests drew.
+    const auto font = Font::Load(
+        (std::filesystem::path(FROSTING_ASSETS_DIR) / "Fonts" / "NotoSans-Regular.ttf").string());
+    ASSERT_NE(font, nullptr);
+    auto* early = scene.Add<Text>("early", nullptr, Placed(100, 900, 880, 400));
+    early->SetFont(font);
+    early->SetText("Hi");
+    early->SetFontSize(300);
+    early->SetAlignment(TextAnchor::MiddleCenter);
+    early->SetColor(Color::White());
+    // Drawn after the first label, off the screen: only its glyphs matter.
+    auto* growing = scene.Add<Text>("growing", nullptr, Placed(5000, 5000, 8000, 2000));
+    growing->SetFont(font);
+    growing->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    growing->SetFontSize(1000);
+    growing->SetWrap(false);
+
+    const std::uint32_t before = font->Sheet()->Generation();
+    const auto grownFrame = Draw();
+    ASSERT_NE(font->Sheet()->Generation(), before) << "the second label must grow the sheet";
+    const std::uint32_t grown = font->Sheet()->Generation();
+    const auto nextFrame = Draw();
+    ASSERT_EQ(font->Sheet()->Generation(), grown);
+
+    int ink = 0, differing = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const Color a = grownFrame->GetPixel(x, y), b = nextFrame->GetPixel(x, y);
+            ink += b.r > 0.7f;
+            differing += std::abs(a.r - b.r) > 0.1f || std::abs(a.g - b.g) > 0.1f;
+        }
+    }
+    EXPECT_GT(ink, 100) << "the label is drawn";
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace Engine
