@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/platform/MainThreadDispatcher.h"
 #include "engine/platform/PicturesFolder.h"
 #include "engine/platform/ToastService.h"
 #include "engine/platform/Vibrator.h"
@@ -387,16 +388,40 @@ void UIResult::OnClickAds() {
     });
 }
 
+UIResult::~UIResult() {
+    if (pictureWriter.joinable())
+        pictureWriter.join();
+}
+
 void UIResult::OnClickKeep() {
     // The level has been raised already: the cake on the cards is the level before.
     const Profile* profile = Profile::Instance();
     const int level = std::max(1, profile ? profile->Level() - 1 : 1);
     const Engine::Color backdrop = camera ? camera->BackgroundColor() : KeptPicture::SheetColor();
-    const Engine::ImageData picture = KeptPicture::Compose(
+    Engine::ImageData picture = KeptPicture::Compose(
         leftImage ? leftImage->Texture().get() : nullptr,
         rightImage ? rightImage->Texture().get() : nullptr, backdrop, KeptPicture::Caption(level));
-    const Engine::SavedPicture saved =
-        KeptPicture::Save(picture, Engine::PicturesFolder::Path(), level);
+    // Encoding and writing take longer than a frame: they go to a thread of their own, and
+    // the outcome comes back to the main thread. One picture is written at a time.
+    if (pictureWriter.joinable())
+        pictureWriter.join();
+    keepingPicture = true;
+    const Engine::Ref<UIResult> self(this);
+    pictureWriter =
+        std::thread([picture = std::move(picture), folder = Engine::PicturesFolder::Path(), level,
+                     job = Engine::MainThreadDispatcher::BeginJobOfCurrentWorld(), self]() mutable {
+            const Engine::SavedPicture saved = KeptPicture::Save(picture, folder, level);
+            job.Complete([self, saved] {
+                if (self)
+                    self->OnPictureKept(saved);
+                else if (!saved.ok)
+                    Engine::Log::Warning("result: the cake picture was not saved: " + saved.error);
+            });
+        });
+}
+
+void UIResult::OnPictureKept(const Engine::SavedPicture& saved) {
+    keepingPicture = false;
     if (!saved.ok) {
         keptPicturePath.clear();
         Engine::Log::Warning("result: the cake picture was not saved: " + saved.error);

@@ -9,11 +9,13 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/PicturesFolder.h"
 #include "game/framework/SceneBase.h"
 #include "game/screens/BoxProgressStrip.h"
 
@@ -38,6 +40,11 @@ public:
     static constexpr int MIN_COINS = 5;
     static constexpr int REWARD_OBJECTS = 20;
     static constexpr const char* REWARDED_PLACE = "gameplay_skip";
+
+    UIResult() = default;
+    ~UIResult() override;
+    UIResult(const UIResult&) = delete;
+    UIResult& operator=(const UIResult&) = delete;
 
     /// The coin reward of a match (0..1).
     static int CoinsForMatch(float match);
@@ -75,6 +82,8 @@ public:
     bool RewardFlightRunning() const { return flightRunning; }
     /// The picture of the last press of the keep button, empty before one or after a failure.
     const std::filesystem::path& KeptPicturePath() const { return keptPicturePath; }
+    /// A kept picture is being encoded and written; its outcome arrives in a later frame.
+    bool KeepingPicture() const { return keepingPicture; }
 
     void Reflect(Engine::Reflector& r) override;
 
@@ -118,6 +127,8 @@ private:
     void LeaveForChestRoom();
     /// The strip over the authored group and dots as they are now.
     BoxProgressStrip Strip() const;
+    /// The outcome of a kept picture's write, told to the player.
+    void OnPictureKept(const Engine::SavedPicture& saved);
 
     int bonusCoin = MIN_COINS;
     bool canClick = true;
@@ -126,6 +137,10 @@ private:
     bool flightRunning = false;
     int arrivedCoins = 0;
     std::filesystem::path keptPicturePath;
+    bool keepingPicture = false;
+    /// Encodes and writes the kept picture; joined before the next one and when the screen
+    /// goes, so no picture is lost.
+    std::thread pictureWriter;
 };
 
 }  // namespace Tavi

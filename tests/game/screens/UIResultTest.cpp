@@ -1,8 +1,10 @@
 #include "game/screens/UIResult.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "ScreensFixture.h"
 #include "engine/animation/AnimationClip.h"
@@ -392,12 +394,22 @@ TEST_F(UIResultTest, KeepSavesBothPicturesAndSaysWhereOrThatItFailed) {
     result->leftImage->SetTexture(solid({1, 0, 0, 1}));
     result->rightImage->SetTexture(solid({0, 0, 1, 1}));
     const Engine::ToastService& toasts = Engine::ToastService::Of(world);
+    // The picture is written off the main thread; its outcome arrives in a later frame.
+    auto keep = [&] {
+        result->OnClickKeep();
+        EXPECT_TRUE(result->KeepingPicture());
+        for (int frame = 0; frame < 10000 && result->KeepingPicture(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames();
+        }
+        EXPECT_FALSE(result->KeepingPicture());
+    };
 
     // A file where the folder should be: the write fails, the player is told, nothing moves.
     { std::ofstream(temp / "blocked") << "a file"; }
     Engine::PicturesFolder::SetPath(temp / "blocked");
     const std::size_t warnings = Engine::Log::WarningCount();
-    result->OnClickKeep();
+    keep();
     EXPECT_TRUE(result->KeptPicturePath().empty());
     EXPECT_GT(Engine::Log::WarningCount(), warnings);
     ASSERT_FALSE(toasts.History().empty());
@@ -405,7 +417,7 @@ TEST_F(UIResultTest, KeepSavesBothPicturesAndSaysWhereOrThatItFailed) {
     EXPECT_TRUE(result->CanClick()) << "the way on stays open";
 
     Engine::PicturesFolder::SetPath(temp / "pictures");
-    result->OnClickKeep();
+    keep();
     const std::filesystem::path kept = result->KeptPicturePath();
     ASSERT_EQ(kept, temp / "pictures" / "frosting-level-3.png");
     EXPECT_EQ(toasts.History().back(), "Picture saved to " + kept.string());
@@ -422,7 +434,7 @@ TEST_F(UIResultTest, KeepSavesBothPicturesAndSaysWhereOrThatItFailed) {
     EXPECT_EQ(at(Tavi::KeptPicture::CAKE_PLACE), Engine::Color32(0, 0, 255));
 
     // Keeping it again adds a picture beside the first one.
-    result->OnClickKeep();
+    keep();
     EXPECT_EQ(result->KeptPicturePath(), temp / "pictures" / "frosting-level-3-2.png");
     EXPECT_TRUE(std::filesystem::exists(kept));
     Engine::PicturesFolder::ResetPath();
