@@ -5,17 +5,16 @@
 #include "engine/render/Screen.h"
 
 namespace Engine::Testing {
-namespace {
-HeadlessContext& Context() {
+
+HeadlessContext& SharedHeadlessContext() {
     static std::unique_ptr<HeadlessContext> context = HeadlessContext::Create(64, 64);
     if (!context)
         throw std::runtime_error("no headless GL context");
     return *context;
 }
-}  // namespace
 
 void UseHeadlessScreen(int width, int height, int samples) {
-    HeadlessContext& context = Context();
+    HeadlessContext& context = SharedHeadlessContext();
     if (context.DrawableSize() != Vector2Int(width, height))
         context.Resize(width, height);
     if (context.Samples() != samples)

@@ -8,7 +8,14 @@
 #include "engine/core/World.h"
 #include "engine/render/Texture2D.h"
 
+namespace Engine {
+class HeadlessContext;
+}
+
 namespace Engine::Testing {
+
+/// The context every drawing test of the binary shares.
+HeadlessContext& SharedHeadlessContext();
 
 /// Makes the shared context current and sizes the headless screen; `samples` > 0 draws it
 /// multisampled.
