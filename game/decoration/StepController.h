@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace Engine {
 class SceneObject;
@@ -29,6 +30,19 @@ public:
     virtual bool Exists() const { return false; }
     /// Empty functions clear the hooks.
     virtual void SetOptionHooks(std::function<void(int)> /*on*/, std::function<void(int)> /*off*/) {
+    }
+    /// Hooks that hand each option's press and release to `step` while it lives.
+    template <typename Step>
+    void RouteOptionsTo(Engine::Ref<Step> step) {
+        SetOptionHooks(
+            [step](int index) {
+                if (step)
+                    step->OptionOn(index);
+            },
+            [step](int index) {
+                if (step)
+                    step->OptionOff(index);
+            });
     }
     virtual void ShowAutoOptions(const std::vector<Engine::Color>& /*colors*/) {}
     /// Hooks of a manual step: an option chosen, the complete button pressed.

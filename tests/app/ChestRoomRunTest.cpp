@@ -31,29 +31,6 @@ Tavi::UserData NinthLevelSave(int keys) {
     return record;
 }
 
-std::vector<std::string> BotRun(const Testing::TempFolder& data, const std::string& mode,
-                                int levels, int frames) {
-    return {"--headless",
-            "--frames",
-            std::to_string(frames),
-            "--fixed-dt",
-            "0.1",
-            "--seed",
-            "7",
-            "--width",
-            "108",
-            "--height",
-            "192",
-            "--data-dir",
-            data.Path().string(),
-            "--autoplay",
-            mode,
-            "--levels",
-            std::to_string(levels),
-            "--dump-state",
-            (data / "state.json").string()};
-}
-
 struct Outcome {
     Tavi::UserData record;
     std::vector<std::string> events;
@@ -69,7 +46,8 @@ std::vector<Outcome> PlayFrom(const std::vector<Tavi::UserData>& saves, const st
         EXPECT_EQ(
             Tavi::SaveFile::Store(folders[i] / "save.dat", saves[i], Tavi::Profile::PASSPHASE), "");
         games.push_back(std::make_unique<Testing::GameProcess>(
-            FROSTING_BINARY, BotRun(folders[i], mode, 1, 3000), folders[i] / "log.txt"));
+            FROSTING_BINARY, Testing::BotRun(folders[i].Path(), mode, 1, 3000),
+            folders[i] / "log.txt"));
     }
     std::vector<Outcome> outcomes;
     for (std::size_t i = 0; i < saves.size(); ++i) {
@@ -136,7 +114,7 @@ TEST(ChestRoomRun, ExploreWatchesTwoKeyVideosAndOpensAllNineChests) {
 
 TEST(ChestRoomRun, ExploringTwelveLevelsFromAFreshStartFillsTwoCakeBoxes) {
     Testing::TempFolder data;
-    std::vector<std::string> args = BotRun(data, "explore", 12, 12000);
+    std::vector<std::string> args = Testing::BotRun(data.Path(), "explore", 12, 12000);
     args[4] = "0.2";  // coarse frames keep twelve levels short
     ASSERT_EQ(Testing::GameProcess(FROSTING_BINARY, args, data / "log.txt").Wait(), 0);
     const auto stored = Tavi::SaveFile::Load(data / "save.dat", Tavi::Profile::PASSPHASE).data;

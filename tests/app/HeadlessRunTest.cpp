@@ -344,11 +344,7 @@ TEST(HeadlessRun, TheSixthBoxCompletesItsGroupAndTheCollectionPaysItsGift) {
     ASSERT_EQ(Tavi::SaveFile::Store(data / "save.dat", record, Tavi::Profile::PASSPHASE), "");
     const auto dump = data / "state.json";
     const auto log = data / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--frames", "3000", "--fixed-dt", "0.1", "--seed", "7",
-                       "--width", "108", "--height", "192", "--data-dir", data.Path().string(),
-                       "--autoplay", "perfect", "--levels", "1", "--dump-state", dump.string()},
-                      log),
-              0);
+    ASSERT_EQ(RunGame(Testing::BotRun(data.Path(), "perfect", 1, 3000), log), 0);
     const auto stored = Tavi::SaveFile::Load(data / "save.dat", Tavi::Profile::PASSPHASE).data;
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->level, 7);
@@ -374,29 +370,9 @@ TEST(HeadlessRun, ExploreUpgradesTheBoxAndTakesTheFirstGiftCharacterForVideos) {
               "");
     const auto dump = data / "state.json";
     const auto log = data / "log.txt";
-    ASSERT_EQ(RunGame({"--headless",
-                       "--frames",
-                       "3000",
-                       "--fixed-dt",
-                       "0.1",
-                       "--seed",
-                       "7",
-                       "--width",
-                       "108",
-                       "--height",
-                       "192",
-                       "--data-dir",
-                       data.Path().string(),
-                       "--autoplay",
-                       "explore",
-                       "--levels",
-                       "1",
-                       "--dump-state",
-                       dump.string(),
-                       "--pictures-dir",
-                       (data / "pictures").string()},
-                      log),
-              0);
+    std::vector<std::string> args = Testing::BotRun(data.Path(), "explore", 1, 3000);
+    args.insert(args.end(), {"--pictures-dir", (data / "pictures").string()});
+    ASSERT_EQ(RunGame(args, log), 0);
     // The result screen's picture of the sixth cake, both cakes side by side, and nothing else.
     std::vector<std::filesystem::path> pictures;
     for (const auto& entry : std::filesystem::directory_iterator(data / "pictures"))

@@ -97,4 +97,29 @@ inline std::vector<std::string> OneLevelBotRun(const std::filesystem::path& data
             (dataDir / "state.json").string()};
 }
 
+/// Arguments of a bot run in `mode` on a small surface at coarse frames that stops after
+/// `levels` won levels or `frames` frames and dumps its state to `dataDir`/state.json.
+inline std::vector<std::string> BotRun(const std::filesystem::path& dataDir,
+                                       const std::string& mode, int levels, int frames) {
+    return {"--headless",
+            "--frames",
+            std::to_string(frames),
+            "--fixed-dt",
+            "0.1",
+            "--seed",
+            "7",
+            "--width",
+            "108",
+            "--height",
+            "192",
+            "--data-dir",
+            dataDir.string(),
+            "--autoplay",
+            mode,
+            "--levels",
+            std::to_string(levels),
+            "--dump-state",
+            (dataDir / "state.json").string()};
+}
+
 }  // namespace Testing

@@ -69,18 +69,8 @@ void StrokeAuto::Begin() {
     stroke.Reset();
     StepController& controller = StepController::Current();
     const bool live = controller.Exists();
-    if (live) {
-        Engine::Ref<StrokeAuto> self = this;
-        controller.SetOptionHooks(
-            [self](int index) {
-                if (self)
-                    self->OptionOn(index);
-            },
-            [self](int index) {
-                if (self)
-                    self->OptionOff(index);
-            });
-    }
+    if (live)
+        controller.RouteOptionsTo(Engine::Ref<StrokeAuto>(this));
     std::size_t k = 0;
     if (const std::optional<Engine::Color> held = controller.HeldColor()) {
         const auto same = std::find(options.begin(), options.end(), *held);

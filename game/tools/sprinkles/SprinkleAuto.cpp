@@ -61,16 +61,7 @@ void SprinkleAuto::Begin() {
     }
     CheckKeepGoing();
     StepController& controller = StepController::Current();
-    Engine::Ref<SprinkleAuto> self = this;
-    controller.SetOptionHooks(
-        [self](int index) {
-            if (self)
-                self->OptionOn(index);
-        },
-        [self](int index) {
-            if (self)
-                self->OptionOff(index);
-        });
+    controller.RouteOptionsTo(Engine::Ref<SprinkleAuto>(this));
     std::vector<OptionPicture*> pictures;
     for (const Engine::Ref<Sprinkles>& option : options)
         pictures.push_back(option.Get());

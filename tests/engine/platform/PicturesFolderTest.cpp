@@ -63,34 +63,51 @@ TEST_P(PicturesFolderResolve, FindsThePlayersPicturesFolder) {
 const ResolveCase RESOLVE_CASES[] = {
     {"NoUserDirsFallsBackToHomePictures", "home", "", "", nullptr, nullptr,
      "home/Pictures/Frosting"},
-    {"UserDirsWithHomeExpanded", "home", "", "", "home/.config",
-     "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-     "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
-     "home/Bilder/Frosting"},
-    {"UserDirsWithAnAbsolutePath", "home", "", "", "home/.config",
-     "XDG_PICTURES_DIR=\"@/photos\"\n", "photos/Frosting"},
     {"XdgConfigHomeHoldsTheUserDirs", "home", "config", "", "config",
      "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "home/Fotos/Frosting"},
     {"XdgConfigHomeWithoutUserDirsIgnoresTheHomeConfig", "home", "config", "", "home/.config",
      "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "home/Pictures/Frosting"},
     {"XdgPicturesDirInTheEnvironmentWins", "home", "", "env-pictures", "home/.config",
      "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "env-pictures/Frosting"},
-    {"TheLastAssignmentHolds", "home", "", "", "home/.config",
-     "XDG_PICTURES_DIR=\"$HOME/Old\"\nXDG_PICTURES_DIR=\"$HOME/New\"\n", "home/New/Frosting"},
-    {"PicturesDirSetToHomeMeansNone", "home", "", "", "home/.config",
-     "XDG_PICTURES_DIR=\"$HOME/\"\n", "home/Pictures/Frosting"},
-    {"ARelativePathIsIgnored", "home", "", "", "home/.config", "XDG_PICTURES_DIR=\"Pictures\"\n",
-     "home/Pictures/Frosting"},
-    {"AnUnquotedValueAndSpacesAreRead", "home", "", "", "home/.config",
-     "  XDG_PICTURES_DIR = $HOME/Pics  \n", "home/Pics/Frosting"},
-    {"ACommentedLineIsNotRead", "home", "", "", "home/.config",
-     "#XDG_PICTURES_DIR=\"$HOME/Hidden\"\n", "home/Pictures/Frosting"},
-    {"AnUnrelatedKeyWithTheSamePrefixIsNotRead", "home", "", "", "home/.config",
-     "XDG_PICTURES_DIR_OLD=\"$HOME/Old\"\n", "home/Pictures/Frosting"},
     {"NoHomeAndNoXdgGivesNoFolder", "", "", "", nullptr, nullptr, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PicturesFolderResolve, ::testing::ValuesIn(RESOLVE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the desktop's user-dirs.dirs in home/.config says, with nothing else set.
+struct UserDirsCase {
+    const char* name;
+    const char* userDirs;
+    const char* expected;  // relative to the test's folder
+};
+
+const UserDirsCase USER_DIRS_CASES[] = {
+    {"HomeIsExpanded",
+     "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+     "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+     "home/Bilder/Frosting"},
+    {"AnAbsolutePath", "XDG_PICTURES_DIR=\"@/photos\"\n", "photos/Frosting"},
+    {"TheLastAssignmentHolds", "XDG_PICTURES_DIR=\"$HOME/Old\"\nXDG_PICTURES_DIR=\"$HOME/New\"\n",
+     "home/New/Frosting"},
+    {"PicturesDirSetToHomeMeansNone", "XDG_PICTURES_DIR=\"$HOME/\"\n", "home/Pictures/Frosting"},
+    {"ARelativePathIsIgnored", "XDG_PICTURES_DIR=\"Pictures\"\n", "home/Pictures/Frosting"},
+    {"AnUnquotedValueAndSpacesAreRead", "  XDG_PICTURES_DIR = $HOME/Pics  \n",
+     "home/Pics/Frosting"},
+    {"ACommentedLineIsNotRead", "#XDG_PICTURES_DIR=\"$HOME/Hidden\"\n", "home/Pictures/Frosting"},
+    {"AnUnrelatedKeyWithTheSamePrefixIsNotRead", "XDG_PICTURES_DIR_OLD=\"$HOME/Old\"\n",
+     "home/Pictures/Frosting"},
+};
+
+std::vector<ResolveCase> UserDirsResolveCases() {
+    std::vector<ResolveCase> cases;
+    for (const UserDirsCase& c : USER_DIRS_CASES)
+        cases.push_back({c.name, "home", "", "", "home/.config", c.userDirs, c.expected});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(UserDirs, PicturesFolderResolve,
+                         ::testing::ValuesIn(UserDirsResolveCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PicturesFolderTest, ParseUserDirsWithoutAHomeSkipsHomeRelativeEntries) {

@@ -6,6 +6,7 @@
 
 #include "TestClips.h"
 #include "engine/video/VideoDecoder.h"
+#include "tests/support/LoadedLibraries.h"
 
 namespace {
 
@@ -19,28 +20,17 @@ struct Container {
     VideoCodec codec;
 };
 
-/// Whether a library whose file name starts with `prefix` is mapped into this process.
-bool Mapped(const std::string& prefix) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        const auto slash = line.rfind('/');
-        if (slash != std::string::npos && line.compare(slash + 1, prefix.size(), prefix) == 0)
-            return true;
-    }
-    return false;
-}
-
 // First in this binary, and ctest runs every test in a process of its own: no clip was
 // opened before it.
 TEST(VideoLibraryTest, FfmpegIsOpenedByTheFirstClipNotAtStart) {
-    EXPECT_FALSE(Mapped("libavformat"));
-    EXPECT_FALSE(Mapped("libavcodec"));
+    EXPECT_FALSE(Testing::LibraryMapped("libavformat"));
+    EXPECT_FALSE(Testing::LibraryMapped("libavcodec"));
     TempFolder folder;
     WriteClip(folder.Path() / "first.mp4", 2, VideoCodec::Mpeg4);
     std::string error;
     EXPECT_TRUE(VideoDecoder::Open(folder.Path() / "first.mp4", error)) << error;
-    EXPECT_TRUE(Mapped("libavformat"));
-    EXPECT_TRUE(Mapped("libavcodec"));
+    EXPECT_TRUE(Testing::LibraryMapped("libavformat"));
+    EXPECT_TRUE(Testing::LibraryMapped("libavcodec"));
 }
 
 class VideoDecodeTest : public ::testing::TestWithParam<Container> {};

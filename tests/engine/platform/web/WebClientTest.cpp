@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/platform/WebClient.h"
+#include "tests/support/LoadedLibraries.h"
 
 namespace {
 
@@ -37,30 +37,19 @@ protected:
     Engine::WebClient& client = Engine::WebClient::Of(world);
 };
 
-/// Whether a library whose file name starts with `prefix` is mapped into this process.
-bool Mapped(const std::string& prefix) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        const auto slash = line.rfind('/');
-        if (slash != std::string::npos && line.compare(slash + 1, prefix.size(), prefix) == 0)
-            return true;
-    }
-    return false;
-}
-
 // First in this binary, and ctest runs every test in a process of its own.
 TEST_F(WebClientTest, CurlIsOpenedByTheFirstRequestThatGoesOut) {
-    EXPECT_FALSE(Mapped("libcurl"));
+    EXPECT_FALSE(Testing::LibraryMapped("libcurl"));
     auto refused = client.Get("ftp://127.0.0.1/file", nullptr);
     ASSERT_TRUE(TickUntilDone(*refused));
     EXPECT_EQ(refused->Error(), WebError::InvalidUrl);
-    EXPECT_FALSE(Mapped("libcurl"));  // refused requests need no library
+    EXPECT_FALSE(Testing::LibraryMapped("libcurl"));  // refused requests need no library
 
     TestHttpServer server;
     auto request = client.Get(server.Url("/hello"), nullptr);
     ASSERT_TRUE(TickUntilDone(*request));
     EXPECT_EQ(request->Text(), "hello frosting");
-    EXPECT_TRUE(Mapped("libcurl"));
+    EXPECT_TRUE(Testing::LibraryMapped("libcurl"));
 }
 
 TEST_F(WebClientTest, TextBodyCompletesOnTheMainThreadDuringAFrame) {
