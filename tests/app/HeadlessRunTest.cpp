@@ -191,11 +191,8 @@ TEST(HeadlessRun, AnotherOwnedCharacterStaysSelectedAcrossAWonLevel) {
     ASSERT_EQ(Tavi::SaveFile::Store(data / "save.dat", record, Tavi::Profile::PASSPHASE), "");
     const auto dump = data / "state.json";
     const auto log = data / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--frames", "6000", "--fixed-dt", "0.016667", "--seed", "7",
-                       "--data-dir", data.Path().string(), "--autoplay", "perfect", "--levels", "1",
-                       "--dump-state", dump.string()},
-                      log),
-              0);
+    // What is kept, not what is drawn: a small surface at coarse frames.
+    ASSERT_EQ(RunGame(Testing::BotRun(data.Path(), "perfect", 1, 3000), log), 0);
     const nlohmann::json state = ReadJson(dump);
     EXPECT_EQ(state["profile"]["record"]["level"], 2);
     EXPECT_GE(state["profile"]["saves"], 1);
