@@ -305,13 +305,7 @@ void FillColorSurface::RefreshMovedRows() {
             continue;
         const int from = std::max(movedFrom[row] - 1, 0);
         const int to = std::min(movedTo[row], size - 2);
-        for (int r = std::max(q - 1, 0); r <= std::min(q, size - 2); ++r) {
-            const auto at = static_cast<std::size_t>(r);
-            dirtyFrom[at] = std::min(dirtyFrom[at], from);
-            dirtyTo[at] = std::max(dirtyTo[at], to);
-            dirtyFirst = std::min(dirtyFirst, r);
-            dirtyLast = std::max(dirtyLast, r);
-        }
+        MarkCells(q, from, to);
         movedFrom[row] = std::numeric_limits<int>::max();
         movedTo[row] = -1;
     }
@@ -485,12 +479,15 @@ void FillColorSurface::MarkAround(int i) {
     // vertex touches the cells left of, right of, below and above it.
     const int row = i / size;
     const int column = i % size;
-    const int from = std::max(column - 1, 0);
-    const int to = std::min(column, size - 2);
-    for (int r = std::max(row - 1, 0); r <= std::min(row, size - 2); ++r) {
+    MarkCells(row, std::max(column - 1, 0), std::min(column, size - 2));
+}
+
+void FillColorSurface::MarkCells(int vertexRow, int fromColumn, int toColumn) {
+    // The cell rows below and above the vertex row.
+    for (int r = std::max(vertexRow - 1, 0); r <= std::min(vertexRow, size - 2); ++r) {
         const auto at = static_cast<std::size_t>(r);
-        dirtyFrom[at] = std::min(dirtyFrom[at], from);
-        dirtyTo[at] = std::max(dirtyTo[at], to);
+        dirtyFrom[at] = std::min(dirtyFrom[at], fromColumn);
+        dirtyTo[at] = std::max(dirtyTo[at], toColumn);
         dirtyFirst = std::min(dirtyFirst, r);
         dirtyLast = std::max(dirtyLast, r);
     }

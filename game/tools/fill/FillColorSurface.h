@@ -102,6 +102,8 @@ private:
     void ClearDirty();
     /// Widens the rows of cells to refresh by the cells around moved vertex i.
     void MarkAround(int i);
+    /// Marks cells fromColumn..toColumn in the cell rows that touch vertex row `vertexRow`.
+    void MarkCells(int vertexRow, int fromColumn, int toColumn);
     void RecalculateMarkedNormals();
     /// Settling when much of the grid moves: whole rows of faces and normals, straight off the
     /// grid's layout, rather than vertex by vertex.
