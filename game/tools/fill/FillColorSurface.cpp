@@ -332,12 +332,7 @@ void FillColorSurface::RefreshMovedRows() {
     sumY.resize(width);
     sumZ.resize(width);
     for (int q = dirtyFirst; q <= dirtyLast + 1; ++q) {
-        int from = std::numeric_limits<int>::max();
-        int to = -1;
-        for (int r = std::max(q - 1, dirtyFirst); r <= std::min(q, dirtyLast); ++r) {
-            from = std::min(from, dirtyFrom[static_cast<std::size_t>(r)]);
-            to = std::max(to, dirtyTo[static_cast<std::size_t>(r)] + 1);
-        }
+        const auto [from, to] = DirtyColumnsOfVertexRow(q);
         if (to < from)
             continue;
         const auto row = static_cast<std::size_t>(q);
@@ -482,6 +477,17 @@ void FillColorSurface::MarkAround(int i) {
     MarkCells(row, std::max(column - 1, 0), std::min(column, size - 2));
 }
 
+std::pair<int, int> FillColorSurface::DirtyColumnsOfVertexRow(int q) const {
+    // Vertex row q is a corner of the cells of rows q - 1 and q.
+    int from = std::numeric_limits<int>::max();
+    int to = -1;
+    for (int r = std::max(q - 1, dirtyFirst); r <= std::min(q, dirtyLast); ++r) {
+        from = std::min(from, dirtyFrom[static_cast<std::size_t>(r)]);
+        to = std::max(to, dirtyTo[static_cast<std::size_t>(r)] + 1);
+    }
+    return {from, to};
+}
+
 void FillColorSurface::MarkCells(int vertexRow, int fromColumn, int toColumn) {
     // The cell rows below and above the vertex row.
     for (int r = std::max(vertexRow - 1, 0); r <= std::min(vertexRow, size - 2); ++r) {
@@ -513,12 +519,7 @@ void FillColorSurface::RecalculateMarkedNormals() {
     // Vertex row q is a corner of the cells of rows q - 1 and q.
     std::span<Engine::Vector3> out = grid->EditNormals();
     for (int q = dirtyFirst; q <= dirtyLast + 1; ++q) {
-        int from = std::numeric_limits<int>::max();
-        int to = -1;
-        for (int r = std::max(q - 1, dirtyFirst); r <= std::min(q, dirtyLast); ++r) {
-            from = std::min(from, dirtyFrom[static_cast<std::size_t>(r)]);
-            to = std::max(to, dirtyTo[static_cast<std::size_t>(r)] + 1);
-        }
+        const auto [from, to] = DirtyColumnsOfVertexRow(q);
         const std::size_t rowStart = static_cast<std::size_t>(q) * static_cast<std::size_t>(size);
         for (int c = from; c <= to; ++c) {
             const std::size_t v = rowStart + static_cast<std::size_t>(c);

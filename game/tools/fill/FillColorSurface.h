@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -104,6 +105,9 @@ private:
     void MarkAround(int i);
     /// Marks cells fromColumn..toColumn in the cell rows that touch vertex row `vertexRow`.
     void MarkCells(int vertexRow, int fromColumn, int toColumn);
+    /// The first and last vertex columns of row `q` that touch a dirty cell; last < first
+    /// when none does.
+    std::pair<int, int> DirtyColumnsOfVertexRow(int q) const;
     void RecalculateMarkedNormals();
     /// Settling when much of the grid moves: whole rows of faces and normals, straight off the
     /// grid's layout, rather than vertex by vertex.
