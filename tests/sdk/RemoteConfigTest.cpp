@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -13,14 +12,16 @@
 #include "engine/core/World.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "sdk/LocalRemoteConfig.h"
+#include "tests/support/TempFolder.h"
 
 using Sdk::LocalRemoteConfig;
 
 namespace {
 
+// One file per process, rewritten by each call; its folder goes when the process ends.
 std::filesystem::path WriteTemp(const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("frosting-remote-" + std::to_string(::getpid()) + ".json");
+    static const Testing::TempFolder folder;
+    const auto path = folder / "remote.json";
     std::ofstream(path) << text;
     return path;
 }

@@ -14,6 +14,7 @@
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/Template.h"
 #include "tests/engine/animation/AnimationFixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace Engine;
 using namespace Frosting::Testing;
@@ -117,8 +118,8 @@ TEST_F(ClipComponentsTest, BurstDestroyedWhilePlayingEndsQuietly) {
 }
 
 TEST_F(ClipComponentsTest, ComponentsAndClipsLoadFromFiles) {
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("frosting-animation-" + std::to_string(::getpid()));
+    const Testing::TempFolder scratch;
+    const auto& root = scratch.Path();
     std::filesystem::create_directories(root / "Animations");
     std::ofstream(root / "Animations" / "Rise.json") << RiseJson(0.3f);
     std::ofstream(root / "Animations" / "Slot.json") << R"({"states": [
@@ -146,7 +147,6 @@ TEST_F(ClipComponentsTest, ComponentsAndClipsLoadFromFiles) {
 
     Resources::SetRoot(previousRoot);
     Resources::ClearCache();
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -12,14 +12,11 @@
 #include "game/economy/Profile.h"
 #include "game/services/ConfigLink.h"
 #include "sdk/Services.h"
+#include "tests/support/TempFolder.h"
 
 class ServicesFixture : public testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("frosting-services-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
         Engine::DataFolder::SetPath(folder);
         Sdk::Services::Reset();
         Tavi::ConfigLink::Install();
@@ -31,7 +28,6 @@ protected:
             profile->Flush();
         Sdk::Services::Reset();
         Engine::DataFolder::ResetPath();
-        std::filesystem::remove_all(folder);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -48,6 +44,9 @@ protected:
         return path;
     }
 
-    std::filesystem::path folder;
+    // A fresh folder per test: parameterised tests' names hold a '/', which made a
+    // name-based folder nest and outlive the test.
+    Testing::TempFolder scratch;
+    std::filesystem::path folder = scratch.Path();
     Engine::World world;
 };
