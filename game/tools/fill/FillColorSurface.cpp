@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
@@ -54,6 +55,122 @@ int CellAbove(float coordinate, float half, float cell, int size) {
     const float at = std::ceil((coordinate + half) / cell) + 1;
     return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(size - 1)));
 }
+/// Four columns of the grid at once. Every operation rounds lane by lane as it does on one
+/// float, so that the lanes give the same bits as the plain forms.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+
+template <class T>
+constexpr std::size_t kLanes = sizeof(T) / sizeof(float);
+
+/// The mask that comparing two T gives.
+template <class T>
+using MaskOf = std::conditional_t<std::is_same_v<T, float>, std::int32_t, Int4>;
+
+template <class T, class E>
+T Load(const E* at) {
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+template <class T>
+void Store(float* at, const T& v) {
+    std::memcpy(at, &v, sizeof v);
+}
+
+/// The sum of the lanes: with masks of 0 and 1, how many are set.
+std::int32_t Sum(std::int32_t lanes) {
+    return lanes;
+}
+std::int32_t Sum(const Int4& lanes) {
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+
+float Sqrt(float v) {
+    return std::sqrt(v);
+}
+Float4 Sqrt(const Float4& v) {
+    return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+}
+
+/// Calls kernel(column, Float4{}) four columns at a time over from..to (exclusive), then
+/// kernel(column, float{}) for the columns left over.
+template <class Kernel>
+void InLanes(std::size_t from, std::size_t to, Kernel&& kernel) {
+    std::size_t c = from;
+    for (; c + 4 <= to; c += 4)
+        kernel(c, Float4{});
+    for (; c < to; ++c)
+        kernel(c, 0.0f);
+}
+
+/// A vector per lane, by component.
+template <class T>
+struct Lanes3 {
+    T x, y, z;
+};
+
+template <class T>
+Lanes3<T> operator-(const Lanes3<T>& a, const Lanes3<T>& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+/// The cross product as the maths library spells it.
+template <class T>
+Lanes3<T> Cross(const Lanes3<T>& a, const Lanes3<T>& b) {
+    return {a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y};
+}
+
+/// As Vectors::Normalized: zero when the length is too small to divide by.
+template <class T>
+Lanes3<T> Normalized(const Lanes3<T>& v) {
+    const T length = Sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    const auto keep = length > 1e-5f;
+    return {keep ? v.x / length : T{}, keep ? v.y / length : T{}, keep ? v.z / length : T{}};
+}
+
+/// The grid's vertex positions by component, rows of `width`.
+struct GridPoints {
+    const float* x;
+    const float* y;
+    const float* z;
+    std::size_t width;
+
+    template <class T>
+    Lanes3<T> At(std::size_t i) const {
+        return {Load<T>(x + i), Load<T>(y + i), Load<T>(z + i)};
+    }
+};
+
+/// The normals of the cell's triangles (b, t, b + 1) and (b + 1, t, t + 1), as the mesh's own
+/// pass takes them, for the cells of `row` from column c on.
+template <class T>
+std::pair<Lanes3<T>, Lanes3<T>> CellFaces(const GridPoints& points, std::size_t row,
+                                          std::size_t c) {
+    const std::size_t bottom = row * points.width + c;
+    const std::size_t top = bottom + points.width;
+    const auto b = points.At<T>(bottom);
+    const auto b1 = points.At<T>(bottom + 1);
+    const auto t = points.At<T>(top);
+    const auto t1 = points.At<T>(top + 1);
+    return {Cross(t - b, b1 - b), Cross(t - b1, t1 - b1)};
+}
+
+/// Writes the lanes as consecutive vectors.
+void StoreInterleaved(Engine::Vector3* at, const Lanes3<float>& v) {
+    *at = {v.x, v.y, v.z};
+}
+void StoreInterleaved(Engine::Vector3* at, const Lanes3<Float4>& v) {
+    static_assert(sizeof(Engine::Vector3) == 3 * sizeof(float));
+    const Float4 xyLow = __builtin_shufflevector(v.x, v.y, 0, 4, 1, 5);
+    const Float4 xyHigh = __builtin_shufflevector(v.x, v.y, 2, 6, 3, 7);
+    const Float4 zxy = __builtin_shufflevector(v.z, xyHigh, 1, 1, 4, 5);
+    const Float4 out[3] = {__builtin_shufflevector(xyLow, v.z, 0, 1, 4, 2),
+                           __builtin_shufflevector(xyLow, zxy, 3, 4, 6, 7),
+                           __builtin_shufflevector(v.z, xyHigh, 2, 6, 7, 3)};
+    std::memcpy(static_cast<void*>(at), out, sizeof out);
+}
 }  // namespace
 
 Engine::Mesh* FillColorSurface::Mesh() const {
@@ -73,8 +190,7 @@ void FillColorSurface::Init(Engine::Ref<RenderCamera> camera,
         meshFilter->SetSharedMesh(grid);
     const auto count = static_cast<std::size_t>(grid->VertexCount());
     fillActives.assign(count, false);
-    isMoving.assign(count, false);
-    moving.clear();
+    activeLanes.assign(count, 0);
     ClearDirty();
     targetHeights = CalculateHeights();
     std::vector<Engine::Vector3> positions = grid->Vertices();
@@ -83,7 +199,26 @@ void FillColorSurface::Init(Engine::Ref<RenderCamera> camera,
             positions[i] = HIDDEN_VERTEX;
     }
     grid->SetVertices(positions);
+    pointX.resize(count);
+    pointY.resize(count);
+    pointZ.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        pointX[i] = positions[i].x;
+        pointZ[i] = positions[i].z;
+    }
+    const auto rows = static_cast<std::size_t>(std::max(size, 0));
+    spanFrom.resize(rows);
+    spanTo.resize(rows);
+    const std::size_t cells = static_cast<std::size_t>(std::max(size - 1, 0)) *
+                              static_cast<std::size_t>(std::max(size - 1, 0));
+    for (FaceComponents* faces : {&lower, &upper}) {
+        faces->x.assign(cells, 0);
+        faces->y.assign(cells, 0);
+        faces->z.assign(cells, 0);
+    }
+    AdoptMeshHeights();
     BuildIncidence();
+    BuildUpwardParts();
     // The gathered vertices tilt the rim's normals; later stamps only refresh what they move.
     RecalculateAllNormals();
     const float top = 2 * BrushConfig::Instance().FillHeight;
@@ -130,34 +265,56 @@ float FillColorSurface::Bulge(float squaredRatio) const {
 
 bool FillColorSurface::Stamp(int i, const Engine::Vector2& hitPos, float r2) {
     const auto k = static_cast<std::size_t>(i);
-    const Engine::Vector3 v = grid->Vertices()[k];
-    const float dx = v.x - hitPos.x;
-    const float dz = v.z - hitPos.y;
+    const float dx = pointX[k] - hitPos.x;
+    const float dz = pointZ[k] - hitPos.y;
     const float d2 = dx * dx + dz * dz;
     if (!(d2 <= r2))
         return false;
     const float target = targetHeights[k];
-    if (!(target > 0 && v.y >= 0))
+    const float y = pointY[k];
+    if (!(target > 0 && y >= 0))
         return false;
+    const bool wasMoving = fillActives[k] && y != target;
     fillActives[k] = true;
+    activeLanes[k] = 1;
     const float b = Bulge(d2 / r2);
-    bool moved = false;
-    if (b > v.y) {
-        const float y = target / BrushConfig::Instance().FillHeight < JUMP_RATIO ? target : b;
-        moved = y != v.y;
-        if (moved)
-            grid->EditVertices()[k].y = y;
+    float now = y;
+    if (b > y) {
+        now = target / BrushConfig::Instance().FillHeight < JUMP_RATIO ? target : b;
+        if (now != y) {
+            grid->EditVertices()[k].y = now;
+            pointY[k] = now;
+        }
     }
-    Track(i);
-    return moved;
+    Track(k, wasMoving, now != target);
+    return now != y;
 }
 
-void FillColorSurface::Track(int i) {
-    const auto k = static_cast<std::size_t>(i);
-    if (!isMoving[k] && grid->Vertices()[k].y != targetHeights[k]) {
-        isMoving[k] = true;
-        moving.push_back(i);
+void FillColorSurface::Track(std::size_t k, bool wasMoving, bool isMoving) {
+    if (isMoving == wasMoving)
+        return;
+    if (!isMoving) {
+        --movingCount;
+        return;
     }
+    ++movingCount;
+    const auto width = static_cast<std::size_t>(size);
+    const std::size_t row = k / width;
+    const auto column = static_cast<int>(k % width);
+    spanFrom[row] = std::min(spanFrom[row], column);
+    spanTo[row] = std::max(spanTo[row], column);
+}
+
+void FillColorSurface::AdoptMeshHeights() {
+    const std::vector<Engine::Vector3>& positions = grid->Vertices();
+    std::fill(spanFrom.begin(), spanFrom.end(), std::numeric_limits<int>::max());
+    std::fill(spanTo.begin(), spanTo.end(), -1);
+    movingCount = 0;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        pointY[k] = positions[k].y;
+        Track(k, false, fillActives[k] && pointY[k] != targetHeights[k]);
+    }
+    facesCurrent = false;
 }
 
 void FillColorSurface::DrawPoint(const Engine::Vector2& worldHitPos) {
@@ -174,18 +331,15 @@ void FillColorSurface::DrawPoint(const Engine::Vector2& worldHitPos) {
     const int i1 = CellAbove(hitPos.x + reach, half, cellSize, size);
     const int j0 = CellBelow(hitPos.y - reach, half, cellSize, size);
     const int j1 = CellAbove(hitPos.y + reach, half, cellSize, size);
-    bool changed = false;
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
             const int index = j * size + i;
-            if (Stamp(index, hitPos, r2)) {
+            if (Stamp(index, hitPos, r2))
                 MarkAround(index);
-                changed = true;
-            }
         }
     }
-    if (changed)
-        RecalculateMarkedNormals();
+    if (dirtyFirst <= dirtyLast)
+        RefreshMarked();
 }
 
 void FillColorSurface::DrawPoint_Literal(const Engine::Vector2& worldHitPos) {
@@ -204,169 +358,110 @@ void FillColorSurface::DrawPoint_Literal(const Engine::Vector2& worldHitPos) {
 }
 
 void FillColorSurface::AnimationMesh() {
-    if (!grid || moving.empty())
+    if (!grid || movingCount == 0)
         return;
-    if (moving.size() * DENSE_SHARE >= isMoving.size()) {
-        SettleDense();
-        return;
-    }
     const float step = SETTLE_SPEED * Engine::Time::DeltaTime();
-    std::span<Engine::Vector3> positions;
-    for (std::size_t k = 0; k < moving.size();) {
-        const int i = moving[k];
-        const auto at = static_cast<std::size_t>(i);
-        const float y = grid->Vertices()[at].y;
-        const float next = Engine::Mathf::MoveTowards(y, targetHeights[at], step);
-        if (next != y) {
-            // Asked for only now, so that a frame in which nothing moves uploads nothing.
-            if (positions.empty())
-                positions = grid->EditVertices();
-            positions[at].y = next;
-            MarkAround(i);
-        }
-        if (next == targetHeights[at]) {
-            isMoving[at] = false;
-            moving[k] = moving.back();
-            moving.pop_back();
-        } else {
-            ++k;
-        }
-    }
-    if (dirtyFirst <= dirtyLast)
-        RecalculateMarkedNormals();
-}
-
-void FillColorSurface::SettleDense() {
-    const float step = SETTLE_SPEED * Engine::Time::DeltaTime();
-    // In the grid's order, which the memory follows; the list is made again in that order.
-    if (!std::is_sorted(moving.begin(), moving.end()))
-        std::sort(moving.begin(), moving.end());
-    const std::vector<Engine::Vector3>& current = grid->Vertices();
     // Asked for only once something moves, so that a still frame uploads nothing.
     std::span<Engine::Vector3> positions;
-    bool moved = false;
-    std::size_t kept = 0;
-    for (const int i : moving) {
-        const auto at = static_cast<std::size_t>(i);
-        const float y = current[at].y;
-        const float target = targetHeights[at];
-        // MoveTowards, spelled out so that the loop stays in one piece.
-        const float next =
-            std::fabs(target - y) <= step ? target : y + Engine::Mathf::Sign(target - y) * step;
-        if (next != y) {
-            if (positions.empty())
-                positions = grid->EditVertices();
-            positions[at].y = next;
-            const auto row = static_cast<std::size_t>(i / size);
-            const int column = i % size;
-            movedFrom[row] = std::min(movedFrom[row], column);
-            movedTo[row] = std::max(movedTo[row], column);
-            moved = true;
-        }
-        if (next == target)
-            isMoving[at] = false;
-        else
-            moving[kept++] = i;
-    }
-    moving.resize(kept);
-    if (!moved)
-        return;
-    if (!facesCurrent) {
-        RefreshFaceRows(0, size - 2);
-        facesCurrent = true;
-    }
-    RefreshMovedRows();
-}
-
-void FillColorSurface::RefreshFaceRows(int fromRow, int toRow) {
-    const std::vector<Engine::Vector3>& v = grid->Vertices();
-    const auto width = static_cast<std::size_t>(size);
-    faceNormals.resize(2 * (width - 1) * (width - 1));
-    for (int r = fromRow; r <= toRow; ++r) {
-        const std::size_t row = static_cast<std::size_t>(r);
-        Engine::Vector3* face = faceNormals.data() + 2 * row * (width - 1);
-        for (std::size_t c = 0; c + 1 < width; ++c, face += 2) {
-            // The cell's triangles (b, t, b + 1) and (b + 1, t, t + 1), as FaceNormal takes them.
-            const Engine::Vector3& b = v[row * width + c];
-            const Engine::Vector3& b1 = v[row * width + c + 1];
-            const Engine::Vector3& t = v[(row + 1) * width + c];
-            const Engine::Vector3& t1 = v[(row + 1) * width + c + 1];
-            face[0] = glm::cross(t - b, b1 - b);
-            face[1] = glm::cross(t - b1, t1 - b1);
-        }
-    }
-}
-
-void FillColorSurface::RefreshMovedRows() {
-    // The cells around each moved span, as MarkAround widens them vertex by vertex.
+    int stillMoving = 0;
     for (int q = 0; q < size; ++q) {
-        const auto row = static_cast<std::size_t>(q);
-        if (movedTo[row] < 0)
-            continue;
-        const int from = std::max(movedFrom[row] - 1, 0);
-        const int to = std::min(movedTo[row], size - 2);
-        MarkCells(q, from, to);
-        movedFrom[row] = std::numeric_limits<int>::max();
-        movedTo[row] = -1;
+        if (spanFrom[static_cast<std::size_t>(q)] <= spanTo[static_cast<std::size_t>(q)])
+            stillMoving += SettleRow(q, step, positions);
     }
-    const std::vector<Engine::Vector3>& v = grid->Vertices();
-    const auto width = static_cast<std::size_t>(size);
-    const std::size_t cells = width - 1;
-    for (int r = dirtyFirst; r <= dirtyLast; ++r) {
-        const auto row = static_cast<std::size_t>(r);
-        const auto at = static_cast<std::size_t>(r);
-        Engine::Vector3* face = faceNormals.data() + 2 * row * cells;
-        for (int column = dirtyFrom[at]; column <= dirtyTo[at]; ++column) {
-            const auto c = static_cast<std::size_t>(column);
-            // The cell's triangles (b, t, b + 1) and (b + 1, t, t + 1), as FaceNormal takes them.
-            const Engine::Vector3& b = v[row * width + c];
-            const Engine::Vector3& b1 = v[row * width + c + 1];
-            const Engine::Vector3& t = v[(row + 1) * width + c];
-            const Engine::Vector3& t1 = v[(row + 1) * width + c + 1];
-            face[2 * c] = glm::cross(t - b, b1 - b);
-            face[2 * c + 1] = glm::cross(t - b1, t1 - b1);
+    movingCount = stillMoving;
+    if (dirtyFirst <= dirtyLast)
+        RefreshMarked();
+}
+
+int FillColorSurface::SettleRow(int q, float step, std::span<Engine::Vector3>& positions) {
+    const auto row = static_cast<std::size_t>(q);
+    const std::size_t base = row * static_cast<std::size_t>(size);
+    float* heights = pointY.data() + base;
+    const float* targets = targetHeights.data() + base;
+    const std::int32_t* painted = activeLanes.data() + base;
+    int movedFirst = std::numeric_limits<int>::max();
+    int movedLast = -1;
+    int stillFirst = std::numeric_limits<int>::max();
+    int stillLast = -1;
+    int still = 0;
+    InLanes(static_cast<std::size_t>(spanFrom[row]), static_cast<std::size_t>(spanTo[row]) + 1,
+            [&](std::size_t c, auto lane) {
+                using T = decltype(lane);
+                const T y = Load<T>(heights + c);
+                const T target = Load<T>(targets + c);
+                const auto active = Load<MaskOf<T>>(painted + c);
+                // MoveTowards, lane by lane, for the painted vertices only.
+                const T up = T{} + step;
+                const T d = target - y;
+                const T towards = y + (d >= T{} ? up : -up);
+                const T reached = ((d <= up) & (d >= -up)) ? target : towards;
+                const T next = active ? reached : y;
+                Store(heights + c, next);
+                // Spans are kept to whole groups of lanes: wider only by what does not move.
+                const int last = static_cast<int>(c + kLanes<T>) - 1;
+                if (Sum(active & (next != y)) > 0) {
+                    movedFirst = std::min(movedFirst, static_cast<int>(c));
+                    movedLast = last;
+                }
+                if (const int moving = Sum(active & (next != target)); moving > 0) {
+                    stillFirst = std::min(stillFirst, static_cast<int>(c));
+                    stillLast = last;
+                    still += moving;
+                }
+            });
+    spanFrom[row] = stillFirst;
+    spanTo[row] = stillLast;
+    if (movedLast < 0)
+        return still;
+    if (positions.empty())
+        positions = grid->EditVertices();
+    for (int c = movedFirst; c <= movedLast; ++c)
+        positions[base + static_cast<std::size_t>(c)].y = heights[c];
+    MarkCells(q, std::max(movedFirst - 1, 0), std::min(movedLast, size - 2));
+    return still;
+}
+
+void FillColorSurface::RefreshMarked() {
+    const auto cells = static_cast<std::size_t>(size - 1);
+    if (!facesCurrent) {
+        for (std::size_t r = 0; r < cells; ++r)
+            RefreshFaces(r, 0, cells);
+        facesCurrent = true;
+    } else {
+        for (int r = dirtyFirst; r <= dirtyLast; ++r) {
+            const auto at = static_cast<std::size_t>(r);
+            if (dirtyFrom[at] <= dirtyTo[at])
+                RefreshFaces(at, static_cast<std::size_t>(dirtyFrom[at]),
+                             static_cast<std::size_t>(dirtyTo[at]) + 1);
         }
     }
     std::span<Engine::Vector3> out = grid->EditNormals();
-    sumX.resize(width);
-    sumY.resize(width);
-    sumZ.resize(width);
+    const auto width = static_cast<std::size_t>(size);
     for (int q = dirtyFirst; q <= dirtyLast + 1; ++q) {
         const auto [from, to] = DirtyColumnsOfVertexRow(q);
         if (to < from)
             continue;
-        const auto row = static_cast<std::size_t>(q);
-        const std::size_t rowStart = row * width;
+        const std::size_t rowStart = static_cast<std::size_t>(q) * width;
+        const auto edge = [&](int c) {
+            out[rowStart + static_cast<std::size_t>(c)] =
+                VertexNormal(rowStart + static_cast<std::size_t>(c));
+        };
+        // The grid's edge rows and columns have fewer faces; the inner vertices six, summed
+        // lane by lane.
         if (q == 0 || q == size - 1) {
             for (int c = from; c <= to; ++c)
-                out[rowStart + static_cast<std::size_t>(c)] =
-                    VertexNormal(rowStart + static_cast<std::size_t>(c));
+                edge(c);
             continue;
         }
-        // The grid's edge columns have fewer faces; the inner ones six, summed in the order
-        // the mesh's own pass adds them so that the bits are the same.
-        const auto inner0 = static_cast<std::size_t>(std::max(from, 1));
-        const auto inner1 = static_cast<std::size_t>(std::min(to, size - 2));
         if (from == 0)
-            out[rowStart] = VertexNormal(rowStart);
+            edge(0);
         if (to == size - 1)
-            out[rowStart + width - 1] = VertexNormal(rowStart + width - 1);
-        const Engine::Vector3* below = faceNormals.data() + 2 * (row - 1) * cells;
-        const Engine::Vector3* above = faceNormals.data() + 2 * row * cells;
-        for (std::size_t c = inner0; c <= inner1; ++c) {
-            Engine::Vector3 sum(0);
-            sum += below[2 * (c - 1) + 1];
-            sum += below[2 * c];
-            sum += below[2 * c + 1];
-            sum += above[2 * (c - 1)];
-            sum += above[2 * (c - 1) + 1];
-            sum += above[2 * c];
-            sumX[c] = sum.x;
-            sumY[c] = sum.y;
-            sumZ[c] = sum.z;
-        }
+            edge(size - 1);
+        const int inner0 = std::max(from, 1);
+        const int inner1 = std::min(to, size - 2);
         if (inner0 <= inner1)
-            NormalizeSums(inner0, inner1 + 1, out.subspan(rowStart));
+            RefreshInnerNormals(static_cast<std::size_t>(q), static_cast<std::size_t>(inner0),
+                                static_cast<std::size_t>(inner1) + 1, out);
     }
     for (int r = dirtyFirst; r <= dirtyLast; ++r) {
         dirtyFrom[static_cast<std::size_t>(r)] = std::numeric_limits<int>::max();
@@ -376,30 +471,74 @@ void FillColorSurface::RefreshMovedRows() {
     dirtyLast = -1;
 }
 
-void FillColorSurface::NormalizeSums(std::size_t from, std::size_t to,
-                                     std::span<Engine::Vector3> row) {
-    // Four at a time: square roots and divisions round as they do one by one.
-    using Float4 = float __attribute__((vector_size(16)));
-    using Int4 = int __attribute__((vector_size(16)));
-    std::size_t c = from;
-    for (; c + 4 <= to; c += 4) {
-        Float4 x, y, z;
-        std::memcpy(&x, &sumX[c], sizeof x);
-        std::memcpy(&y, &sumY[c], sizeof y);
-        std::memcpy(&z, &sumZ[c], sizeof z);
-        const Float4 squared = x * x + y * y + z * z;
-        const Float4 length = {std::sqrt(squared[0]), std::sqrt(squared[1]), std::sqrt(squared[2]),
-                               std::sqrt(squared[3])};
-        const Int4 keep = length > 1e-5f;
-        const Float4 zero = {0, 0, 0, 0};
-        const Float4 nx = keep ? x / length : zero;
-        const Float4 ny = keep ? y / length : zero;
-        const Float4 nz = keep ? z / length : zero;
-        for (int k = 0; k < 4; ++k)
-            row[c + static_cast<std::size_t>(k)] = {nx[k], ny[k], nz[k]};
+void FillColorSurface::BuildUpwardParts() {
+    const auto width = static_cast<std::size_t>(size);
+    const GridPoints points{pointX.data(), pointY.data(), pointZ.data(), width};
+    for (std::size_t row = 0; row + 1 < width; ++row) {
+        const std::size_t cell = row * (width - 1);
+        InLanes(0, width - 1, [&](std::size_t c, auto lane) {
+            const auto [a, b] = CellFaces<decltype(lane)>(points, row, c);
+            Store(&lower.y[cell + c], a.y);
+            Store(&upper.y[cell + c], b.y);
+        });
     }
-    for (; c < to; ++c)
-        row[c] = Engine::Vectors::Normalized({sumX[c], sumY[c], sumZ[c]});
+    upwardSums.assign(width * width, 0);
+    for (std::size_t q = 1; q + 1 < width; ++q) {
+        const std::size_t below = (q - 1) * (width - 1);
+        const std::size_t above = q * (width - 1);
+        InLanes(1, width - 1, [&](std::size_t c, auto lane) {
+            using T = decltype(lane);
+            // In the order of RefreshInnerNormals.
+            T sum{};
+            sum = sum + Load<T>(&upper.y[below + c - 1]);
+            sum = sum + Load<T>(&lower.y[below + c]);
+            sum = sum + Load<T>(&upper.y[below + c]);
+            sum = sum + Load<T>(&lower.y[above + c - 1]);
+            sum = sum + Load<T>(&upper.y[above + c - 1]);
+            sum = sum + Load<T>(&lower.y[above + c]);
+            Store(&upwardSums[q * width + c], sum);
+        });
+    }
+}
+
+void FillColorSurface::RefreshFaces(std::size_t row, std::size_t from, std::size_t to) {
+    const auto width = static_cast<std::size_t>(size);
+    const GridPoints points{pointX.data(), pointY.data(), pointZ.data(), width};
+    const std::size_t cell = row * (width - 1);
+    InLanes(from, to, [&](std::size_t c, auto lane) {
+        const auto [a, b] = CellFaces<decltype(lane)>(points, row, c);
+        Store(&lower.x[cell + c], a.x);
+        Store(&lower.z[cell + c], a.z);
+        Store(&upper.x[cell + c], b.x);
+        Store(&upper.z[cell + c], b.z);
+    });
+}
+
+void FillColorSurface::RefreshInnerNormals(std::size_t q, std::size_t from, std::size_t to,
+                                           std::span<Engine::Vector3> out) {
+    const auto width = static_cast<std::size_t>(size);
+    const std::size_t below = (q - 1) * (width - 1);
+    const std::size_t above = q * (width - 1);
+    const std::size_t rowStart = q * width;
+    InLanes(from, to, [&](std::size_t c, auto lane) {
+        using T = decltype(lane);
+        // The six faces in the order the mesh's own pass adds them, so that the bits are the
+        // same.
+        T x{};
+        T z{};
+        const auto add = [&](const FaceComponents& f, std::size_t at) {
+            x = x + Load<T>(&f.x[at]);
+            z = z + Load<T>(&f.z[at]);
+        };
+        add(upper, below + c - 1);
+        add(lower, below + c);
+        add(upper, below + c);
+        add(lower, above + c - 1);
+        add(upper, above + c - 1);
+        add(lower, above + c);
+        const Lanes3<T> sum{x, Load<T>(&upwardSums[rowStart + c]), z};
+        StoreInterleaved(&out[rowStart + c], Normalized(sum));
+    });
 }
 
 void FillColorSurface::AnimationMesh_Literal() {
@@ -413,14 +552,8 @@ void FillColorSurface::AnimationMesh_Literal() {
     }
     grid->SetVertices(positions);
     grid->RecalculateNormals();
-    facesCurrent = false;
-    // Keeps the fast form's list of moving vertices true, so both forms can follow each other.
-    moving.clear();
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        isMoving[i] = fillActives[i] && positions[i].y != targetHeights[i];
-        if (isMoving[i])
-            moving.push_back(static_cast<int>(i));
-    }
+    // Keeps the fast form's heights and moving spans true, so both forms can follow each other.
+    AdoptMeshHeights();
 }
 
 void FillColorSurface::BuildIncidence() {
@@ -441,21 +574,17 @@ void FillColorSurface::BuildIncidence() {
     }
 }
 
-Engine::Vector3 FillColorSurface::FaceNormal(std::size_t triangle) const {
-    // The same expression as the mesh's own recalculation, so that both give the same bits.
-    const std::vector<Engine::Vector3>& v = grid->Vertices();
-    const std::vector<int>& triangles = grid->Triangles();
-    const std::size_t t = triangle * 3;
-    const Engine::Vector3& a = v[static_cast<std::size_t>(triangles[t])];
-    const Engine::Vector3& b = v[static_cast<std::size_t>(triangles[t + 1])];
-    const Engine::Vector3& c = v[static_cast<std::size_t>(triangles[t + 2])];
-    return glm::cross(b - a, c - a);
+Engine::Vector3 FillColorSurface::Face(std::size_t triangle) const {
+    // Each cell holds two triangles, its lower one first.
+    const FaceComponents& f = triangle % 2 == 0 ? lower : upper;
+    const std::size_t cell = triangle / 2;
+    return {f.x[cell], f.y[cell], f.z[cell]};
 }
 
 Engine::Vector3 FillColorSurface::VertexNormal(std::size_t i) const {
     Engine::Vector3 sum(0);
     for (int n = incidentStart[i]; n < incidentStart[i + 1]; ++n)
-        sum += faceNormals[static_cast<std::size_t>(incident[static_cast<std::size_t>(n)])];
+        sum += Face(static_cast<std::size_t>(incident[static_cast<std::size_t>(n)]));
     return Engine::Vectors::Normalized(sum);
 }
 
@@ -465,13 +594,10 @@ void FillColorSurface::ClearDirty() {
     dirtyTo.assign(rows, -1);
     dirtyFirst = size;
     dirtyLast = -1;
-    movedFrom.assign(static_cast<std::size_t>(std::max(size, 0)), std::numeric_limits<int>::max());
-    movedTo.assign(static_cast<std::size_t>(std::max(size, 0)), -1);
 }
 
 void FillColorSurface::MarkAround(int i) {
-    // The grid's cell (row, column) holds faces 2 (row (size - 1) + column) and the next; a
-    // vertex touches the cells left of, right of, below and above it.
+    // A vertex touches the cells left of, right of, below and above it.
     const int row = i / size;
     const int column = i % size;
     MarkCells(row, std::max(column - 1, 0), std::min(column, size - 2));
@@ -499,41 +625,6 @@ void FillColorSurface::MarkCells(int vertexRow, int fromColumn, int toColumn) {
     }
 }
 
-void FillColorSurface::RecalculateMarkedNormals() {
-    const auto cells = static_cast<std::size_t>(size - 1);
-    if (!facesCurrent) {
-        faceNormals.resize(grid->Triangles().size() / 3);
-        for (std::size_t t = 0; t < faceNormals.size(); ++t)
-            faceNormals[t] = FaceNormal(t);
-        facesCurrent = true;
-    } else {
-        for (int r = dirtyFirst; r <= dirtyLast; ++r) {
-            const auto at = static_cast<std::size_t>(r);
-            for (int c = dirtyFrom[at]; c <= dirtyTo[at]; ++c) {
-                const std::size_t face = 2 * (at * cells + static_cast<std::size_t>(c));
-                faceNormals[face] = FaceNormal(face);
-                faceNormals[face + 1] = FaceNormal(face + 1);
-            }
-        }
-    }
-    // Vertex row q is a corner of the cells of rows q - 1 and q.
-    std::span<Engine::Vector3> out = grid->EditNormals();
-    for (int q = dirtyFirst; q <= dirtyLast + 1; ++q) {
-        const auto [from, to] = DirtyColumnsOfVertexRow(q);
-        const std::size_t rowStart = static_cast<std::size_t>(q) * static_cast<std::size_t>(size);
-        for (int c = from; c <= to; ++c) {
-            const std::size_t v = rowStart + static_cast<std::size_t>(c);
-            out[v] = VertexNormal(v);
-        }
-    }
-    for (int r = dirtyFirst; r <= dirtyLast; ++r) {
-        dirtyFrom[static_cast<std::size_t>(r)] = std::numeric_limits<int>::max();
-        dirtyTo[static_cast<std::size_t>(r)] = -1;
-    }
-    dirtyFirst = size;
-    dirtyLast = -1;
-}
-
 void FillColorSurface::RecalculateAllNormals() {
     grid->RecalculateNormals();
     facesCurrent = false;
@@ -547,8 +638,7 @@ void FillColorSurface::ShowPreview() {
         positions[i].y = targetHeights[i] == 0 ? HIDDEN_VERTEX.y : targetHeights[i];
     grid->SetVertices(positions);
     RecalculateAllNormals();
-    moving.clear();
-    std::fill(isMoving.begin(), isMoving.end(), false);
+    AdoptMeshHeights();
     RenderCamera* painter = renderCamera.Get();
     Engine::SpriteRenderer* preview = painter ? painter->previewfillColor.Get() : nullptr;
     const Engine::Transform* parent = GetTransform().Parent();

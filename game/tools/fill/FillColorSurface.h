@@ -7,10 +7,12 @@
 // whether a work-plane point lies inside the shape.
 //
 // Painting and settling touch only the vertices that can change: a brush stamp looks at the
-// vertices of its bounding square, settling at the active vertices still on their way. Face
-// normals are kept per triangle and refreshed, row by row of grid cells, only over the span
-// that moved; nothing is marked for upload when nothing moved. The plain
-// forms that look at every vertex are kept beside them as the reference they must equal.
+// vertices of its bounding square, settling at the span of each vertex row that still holds
+// moving vertices, four columns at a time. Heights, face normals and the grid's other
+// coordinates are mirrored component by component so that those loops read whole lanes; face
+// normals and vertex normals are refreshed only over the cells that moved, and nothing is
+// marked for upload when nothing moved. The plain forms that look at every vertex are kept
+// beside them as the reference they must equal.
 
 #include <cstdint>
 #include <memory>
@@ -44,9 +46,6 @@ public:
     static constexpr float JUMP_RATIO = 0.98f;
     /// Where vertices outside the shape are gathered, out of sight below the surface.
     static constexpr Engine::Vector3 HIDDEN_VERTEX{0, -1, 0};
-    /// Settling goes row by row over the whole grid once more than one vertex in this many
-    /// moves.
-    static constexpr std::size_t DENSE_SHARE = 8;
 
     // Authored.
     Engine::Ref<Engine::MeshFilter> filter;
@@ -76,7 +75,7 @@ public:
     const std::vector<float>& TargetHeights() const { return targetHeights; }
     const std::vector<bool>& FillActives() const { return fillActives; }
     /// Active vertices that have not reached their target yet.
-    int MovingCount() const { return static_cast<int>(moving.size()); }
+    int MovingCount() const { return movingCount; }
     Engine::Mesh* Mesh() const;
     RenderCamera* Painter() const { return renderCamera.Get(); }
     const std::shared_ptr<Engine::Texture2D>& DrawTexture() const { return drawTexture; }
@@ -95,9 +94,13 @@ private:
     float Bulge(float squaredRatio) const;
     /// Applies one stamp to vertex i; true when it moved.
     bool Stamp(int i, const Engine::Vector2& hitPos, float r2);
-    void Track(int i);
+    /// Keeps the count and the row spans of moving vertices true as vertex k starts or stops.
+    void Track(std::size_t k, bool wasMoving, bool isMoving);
+    /// Takes every height from the mesh, after a plain form or the preview set them all.
+    void AdoptMeshHeights();
     void BuildIncidence();
-    Engine::Vector3 FaceNormal(std::size_t triangle) const;
+    /// The kept normal of a triangle of the grid.
+    Engine::Vector3 Face(std::size_t triangle) const;
     /// The sum of the kept faces around vertex i, in the order the mesh's own pass adds them.
     Engine::Vector3 VertexNormal(std::size_t i) const;
     void ClearDirty();
@@ -108,15 +111,19 @@ private:
     /// The first and last vertex columns of row `q` that touch a dirty cell; last < first
     /// when none does.
     std::pair<int, int> DirtyColumnsOfVertexRow(int q) const;
-    void RecalculateMarkedNormals();
-    /// Settling when much of the grid moves: whole rows of faces and normals, straight off the
-    /// grid's layout, rather than vertex by vertex.
-    void SettleDense();
-    void RefreshFaceRows(int fromRow, int toRow);
-    /// Faces and normals around the moved spans of the vertex rows.
-    void RefreshMovedRows();
-    /// Normalises the sums of columns from..to (exclusive) into `row`.
-    void NormalizeSums(std::size_t from, std::size_t to, std::span<Engine::Vector3> row);
+    /// Settles the moving span of vertex row q, marks what moved and narrows the span; the
+    /// number of its vertices still on their way.
+    int SettleRow(int q, float step, std::span<Engine::Vector3>& positions);
+    /// Faces, then vertex normals, over the marked cells.
+    void RefreshMarked();
+    /// The faces' y components and their sums around each inner vertex: they depend only on
+    /// the x and z coordinates, which never change after Init.
+    void BuildUpwardParts();
+    /// The x and z components of the face normals of cells from..to (exclusive) of `row`.
+    void RefreshFaces(std::size_t row, std::size_t from, std::size_t to);
+    /// Normals of vertex row q's columns from..to (exclusive), all away from the grid's edge.
+    void RefreshInnerNormals(std::size_t q, std::size_t from, std::size_t to,
+                             std::span<Engine::Vector3> out);
     void RecalculateAllNormals();
     Engine::Routine HidePreviewAtEndOfFrame();
 
@@ -131,23 +138,34 @@ private:
     /// Triangles of each vertex in ascending order: incidentStart[i] .. incidentStart[i + 1].
     std::vector<int> incidentStart;
     std::vector<int> incident;
-    std::vector<int> moving;
-    std::vector<bool> isMoving;
-    /// Face normals as the mesh's pass computes them; stale after a plain form ran.
-    std::vector<Engine::Vector3> faceNormals;
+    /// The mesh's vertex positions by component. Only heights change after Init.
+    std::vector<float> pointX;
+    std::vector<float> pointY;
+    std::vector<float> pointZ;
+    /// fillActives as lane masks, 1 where painted.
+    std::vector<std::int32_t> activeLanes;
+    int movingCount = 0;
+    /// Per vertex row, the columns that may hold moving vertices; to < from when none.
+    std::vector<int> spanFrom;
+    std::vector<int> spanTo;
+    /// Face normals of grid cells by component, cell (row, column) at row * (size - 1) +
+    /// column: `lower` is the cell's triangle (b, t, b + 1), `upper` (b + 1, t, t + 1).
+    struct FaceComponents {
+        std::vector<float> x;
+        std::vector<float> y;
+        std::vector<float> z;
+    };
+    FaceComponents lower;
+    FaceComponents upper;
+    /// Per vertex away from the grid's edge, the sum of its six faces' y components.
+    std::vector<float> upwardSums;
+    /// False after a plain form ran: the kept faces are then rebuilt before use.
     bool facesCurrent = false;
     /// Per row of grid cells, the first and last cell to refresh; rows dirtyFirst..dirtyLast.
     std::vector<int> dirtyFrom;
     std::vector<int> dirtyTo;
     int dirtyFirst = 0;
     int dirtyLast = -1;
-    /// Per vertex row, the first and last column that moved in a dense settling frame.
-    std::vector<int> movedFrom;
-    std::vector<int> movedTo;
-    /// One row's normal sums, by component.
-    std::vector<float> sumX;
-    std::vector<float> sumY;
-    std::vector<float> sumZ;
 };
 
 }  // namespace Tavi

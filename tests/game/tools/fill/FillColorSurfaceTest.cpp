@@ -251,12 +251,13 @@ TEST_F(FillColorSurfaceTest, FastPathsEqualThePlainFormsOnARecordedStroke) {
         // Compared after every frame: a stale normal could be mended by a later one.
         int frames = 0;
         int framesApart = 0;
+        // Frames in which more than one vertex in this many settles.
+        constexpr std::size_t wideShare = 8;
         int wideFrames = 0;
         const auto settle = [&] {
             world.Tick(0.05f);
             const auto vertices = static_cast<std::size_t>(vertexSize * vertexSize);
-            if (static_cast<std::size_t>(fast.MovingCount()) * FillColorSurface::DENSE_SHARE >=
-                vertices)
+            if (static_cast<std::size_t>(fast.MovingCount()) * wideShare >= vertices)
                 ++wideFrames;
             fast.AnimationMesh();
             plain.AnimationMesh_Literal();
@@ -279,7 +280,7 @@ TEST_F(FillColorSurfaceTest, FastPathsEqualThePlainFormsOnARecordedStroke) {
         EXPECT_EQ(fast.MovingCount(), 0) << vertexSize;
         EXPECT_EQ(fast.FillActives(), plain.FillActives()) << vertexSize;
         EXPECT_GT(std::count(fast.FillActives().begin(), fast.FillActives().end(), true), 0);
-        // The rows settle much of the grid at once, which takes the row-by-row pass.
+        // The rows settle much of the grid at once.
         if (&stroke == &rows) {
             EXPECT_GT(wideFrames, 0) << vertexSize;
         }
