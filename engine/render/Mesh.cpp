@@ -79,8 +79,9 @@ void Mesh::Clear() {
     MarkIndicesChanged(0);
 }
 
-void Mesh::MarkVerticesChanged(std::size_t first) {
+void Mesh::MarkVerticesChanged(std::size_t first, std::size_t end) {
     verticesFrom_ = verticesChanged_ ? std::min(verticesFrom_, first) : first;
+    verticesTo_ = verticesChanged_ ? std::max(verticesTo_, end) : end;
     verticesChanged_ = true;
 }
 
@@ -137,8 +138,9 @@ void Mesh::Upload() {
     const std::size_t indexCount = triangles_.size() - triangles_.size() % 3;
     // A trailing partial triangle was never uploaded, so a tail starts no later than that.
     const auto uploadedIndices = static_cast<std::size_t>(drawIndexCount_);
-    const std::size_t vertexFrom =
-        uploadAll_ || layout != uploadedLayout_ ? 0 : (verticesChanged_ ? verticesFrom_ : n);
+    const bool allVertices = uploadAll_ || layout != uploadedLayout_;
+    const std::size_t vertexFrom = allVertices ? 0 : (verticesChanged_ ? verticesFrom_ : n);
+    const std::size_t vertexTo = allVertices ? n : std::min(verticesTo_, n);
     const std::size_t indexFrom =
         uploadAll_
             ? 0
@@ -164,7 +166,7 @@ void Mesh::Upload() {
     }
     const GLenum usage = dynamic_ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     const DriverTime::Scope driver;
-    UploadVertices(vertexFrom, layout, usage);
+    UploadVertices(vertexFrom, vertexTo, layout, usage);
     if (indicesTouched)
         UploadIndices(indexFrom, indexCount, usage);
     uploadAll_ = false;
@@ -190,7 +192,7 @@ void Mesh::CreateVertexArray() {
     }
 }
 
-void Mesh::UploadVertices(std::size_t first, Layout layout, unsigned usage) {
+void Mesh::UploadVertices(std::size_t first, std::size_t end, Layout layout, unsigned usage) {
     constexpr std::size_t stride = kFloatsPerVertex * sizeof(float);
     const std::size_t n = vertices_.size();
     const std::size_t bytes = n * stride;
@@ -199,12 +201,13 @@ void Mesh::UploadVertices(std::size_t first, Layout layout, unsigned usage) {
         vertexCapacity_ = std::max(bytes, vertexCapacity_ * 3 / 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, usage);
         first = 0;
+        end = n;
     }
-    if (first >= n)
+    if (first >= end)
         return;
-    staging_.resize((n - first) * kFloatsPerVertex);
+    staging_.resize((end - first) * kFloatsPerVertex);
     float* out = staging_.data();
-    for (std::size_t i = first; i < n; ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         const Vector3 p = vertices_[i];
         const Vector3 nrm = layout.normals ? normals_[i] : Vector3(0, 0, -1);
         const Vector2 uv = layout.uv ? uv_[i] : Vector2(0);
@@ -214,7 +217,7 @@ void Mesh::UploadVertices(std::size_t first, Layout layout, unsigned usage) {
         std::copy(std::begin(values), std::end(values), out);
         out += kFloatsPerVertex;
     }
-    const std::size_t changed = (n - first) * stride;
+    const std::size_t changed = (end - first) * stride;
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * stride),
                     static_cast<GLsizeiptr>(changed), staging_.data());
     uploadedBytes_ += changed;

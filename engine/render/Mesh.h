@@ -3,7 +3,8 @@
 // the GPU copy is refreshed on the next draw after a change, reusing its buffers when the
 // new data fits, so a mesh rebuilt every frame does not reallocate. Vertices and indices are
 // tracked apart, each from the first changed element on: a mesh that only moves its
-// vertices, or only rewrites its last ones, sends just that part to the GPU.
+// vertices, or only rewrites its last ones, sends just that part to the GPU; one that edits
+// a range of its vertices in place sends that range.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,9 @@ namespace Engine {
 
 class Mesh : public Resource {
 public:
+    /// To the last vertex, however many there are.
+    static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+
     Mesh();
     ~Mesh() override;
     Mesh(const Mesh&) = delete;
@@ -32,12 +36,14 @@ public:
 
     void SetVertices(std::span<const Vector3> vertices);
     /// The positions and normals to change in place; the GPU copy follows on the next draw.
-    std::span<Vector3> EditVertices() {
-        MarkVerticesChanged(0);
+    /// Given a range, only vertices first..end (exclusive) may change, and only the span of
+    /// the ranges edited since the last draw is sent.
+    std::span<Vector3> EditVertices(std::size_t first = 0, std::size_t end = kAll) {
+        MarkVerticesChanged(first, end);
         return vertices_;
     }
-    std::span<Vector3> EditNormals() {
-        MarkVerticesChanged(0);
+    std::span<Vector3> EditNormals(std::size_t first = 0, std::size_t end = kAll) {
+        MarkVerticesChanged(first, end);
         return normals_;
     }
     /// Normals, UVs and colours are used only when their count matches the vertices.
@@ -80,12 +86,12 @@ private:
         bool operator==(const Layout&) const = default;
     };
 
-    void MarkVerticesChanged(std::size_t first);
+    void MarkVerticesChanged(std::size_t first, std::size_t end = kAll);
     void MarkIndicesChanged(std::size_t first);
     void Upload();
     void CreateVertexArray();
     bool IndicesValid(std::size_t first, std::size_t count) const;
-    void UploadVertices(std::size_t first, Layout layout, unsigned usage);
+    void UploadVertices(std::size_t first, std::size_t end, Layout layout, unsigned usage);
     void UploadIndices(std::size_t first, std::size_t count, unsigned usage);
 
     std::vector<Vector3> vertices_;
@@ -102,8 +108,9 @@ private:
     std::size_t vertexCapacity_ = 0;
     std::size_t indexCapacity_ = 0;
     int drawIndexCount_ = 0;
-    // Everything from these on differs from the GPU copy.
+    // Everything from these on differs from the GPU copy, for vertices up to verticesTo_.
     std::size_t verticesFrom_ = 0;
+    std::size_t verticesTo_ = kAll;
     std::size_t indicesFrom_ = 0;
     bool verticesChanged_ = true;
     bool indicesChanged_ = true;

@@ -282,7 +282,7 @@ bool FillColorSurface::Stamp(int i, const Engine::Vector2& hitPos, float r2) {
     if (b > y) {
         now = target / BrushConfig::Instance().FillHeight < JUMP_RATIO ? target : b;
         if (now != y) {
-            grid->EditVertices()[k].y = now;
+            grid->EditVertices(k, k + 1)[k].y = now;
             pointY[k] = now;
         }
     }
@@ -361,19 +361,17 @@ void FillColorSurface::AnimationMesh() {
     if (!grid || movingCount == 0)
         return;
     const float step = SETTLE_SPEED * Engine::Time::DeltaTime();
-    // Asked for only once something moves, so that a still frame uploads nothing.
-    std::span<Engine::Vector3> positions;
     int stillMoving = 0;
     for (int q = 0; q < size; ++q) {
         if (spanFrom[static_cast<std::size_t>(q)] <= spanTo[static_cast<std::size_t>(q)])
-            stillMoving += SettleRow(q, step, positions);
+            stillMoving += SettleRow(q, step);
     }
     movingCount = stillMoving;
     if (dirtyFirst <= dirtyLast)
         RefreshMarked();
 }
 
-int FillColorSurface::SettleRow(int q, float step, std::span<Engine::Vector3>& positions) {
+int FillColorSurface::SettleRow(int q, float step) {
     const auto row = static_cast<std::size_t>(q);
     const std::size_t base = row * static_cast<std::size_t>(size);
     float* heights = pointY.data() + base;
@@ -413,10 +411,12 @@ int FillColorSurface::SettleRow(int q, float step, std::span<Engine::Vector3>& p
     spanTo[row] = stillLast;
     if (movedLast < 0)
         return still;
-    if (positions.empty())
-        positions = grid->EditVertices();
-    for (int c = movedFirst; c <= movedLast; ++c)
-        positions[base + static_cast<std::size_t>(c)].y = heights[c];
+    // Asked for only once something moves, so that a still frame uploads nothing.
+    const std::size_t first = base + static_cast<std::size_t>(movedFirst);
+    const std::size_t end = base + static_cast<std::size_t>(movedLast) + 1;
+    std::span<Engine::Vector3> positions = grid->EditVertices(first, end);
+    for (std::size_t k = first; k < end; ++k)
+        positions[k].y = pointY[k];
     MarkCells(q, std::max(movedFirst - 1, 0), std::min(movedLast, size - 2));
     return still;
 }
@@ -435,13 +435,14 @@ void FillColorSurface::RefreshMarked() {
                              static_cast<std::size_t>(dirtyTo[at]) + 1);
         }
     }
-    std::span<Engine::Vector3> out = grid->EditNormals();
     const auto width = static_cast<std::size_t>(size);
     for (int q = dirtyFirst; q <= dirtyLast + 1; ++q) {
         const auto [from, to] = DirtyColumnsOfVertexRow(q);
         if (to < from)
             continue;
         const std::size_t rowStart = static_cast<std::size_t>(q) * width;
+        std::span<Engine::Vector3> out = grid->EditNormals(
+            rowStart + static_cast<std::size_t>(from), rowStart + static_cast<std::size_t>(to) + 1);
         const auto edge = [&](int c) {
             out[rowStart + static_cast<std::size_t>(c)] =
                 VertexNormal(rowStart + static_cast<std::size_t>(c));

@@ -10,9 +10,9 @@
 // vertices of its bounding square, settling at the span of each vertex row that still holds
 // moving vertices, four columns at a time. Heights, face normals and the grid's other
 // coordinates are mirrored component by component so that those loops read whole lanes; face
-// normals and vertex normals are refreshed only over the cells that moved, and nothing is
-// marked for upload when nothing moved. The plain forms that look at every vertex are kept
-// beside them as the reference they must equal.
+// normals and vertex normals are refreshed only over the cells that moved, and only the span
+// of vertices that moved is marked for upload: nothing when nothing moved. The plain forms
+// that look at every vertex are kept beside them as the reference they must equal.
 
 #include <cstdint>
 #include <memory>
@@ -113,7 +113,7 @@ private:
     std::pair<int, int> DirtyColumnsOfVertexRow(int q) const;
     /// Settles the moving span of vertex row q, marks what moved and narrows the span; the
     /// number of its vertices still on their way.
-    int SettleRow(int q, float step, std::span<Engine::Vector3>& positions);
+    int SettleRow(int q, float step);
     /// Faces, then vertex normals, over the marked cells.
     void RefreshMarked();
     /// The faces' y components and their sums around each inner vertex: they depend only on

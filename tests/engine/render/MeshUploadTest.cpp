@@ -1,5 +1,6 @@
-// A mesh rewritten from the back sends only the changed part to the GPU: what it draws after a
-// run of partial uploads must be what a mesh given the same arrays at once draws.
+// A mesh rewritten from the back, or edited over a range, sends only the changed part to the
+// GPU: what it draws after a run of partial uploads must be what a mesh given the same arrays
+// at once draws.
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,55 @@ TEST_F(MeshUploadTest, MovingVerticesDoesNotSendTheIndicesAgain) {
     mesh->EditVertices()[1].y = 0.7f;
     Draw(mesh);
     EXPECT_EQ(mesh->UploadedBytes() - before, bars.positions.size() * VERTEX_BYTES);
+}
+
+TEST_F(MeshUploadTest, RangeEditsDrawWhatAWholeUploadDrawsAndSendTheirSpan) {
+    AddOrthoCamera(1.0f);
+    struct Range {
+        std::size_t first;
+        std::size_t end;
+    };
+    struct Case {
+        const char* name;
+        /// Each range's bars are raised to 0.7 after the last draw.
+        std::vector<Range> edits;
+        std::size_t verticesSent;
+    };
+    const Case cases[] = {
+        {"one bar", {{8, 12}}, 4},
+        {"two bars apart", {{4, 8}, {20, 24}}, 20},
+        {"a range, then the whole mesh", {{4, 8}, {0, Mesh::kAll}}, 32},
+        {"an empty range", {{12, 12}}, 0},
+    };
+    for (const Case& c : cases) {
+        Bars bars = MakeBars({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f});
+        auto partial = std::make_shared<Mesh>();
+        partial->SetVertices(bars.positions);
+        partial->SetNormals(bars.normals);
+        partial->SetUv(bars.uv);
+        partial->SetTriangles(bars.triangles);
+        Draw(partial);
+        const std::size_t before = partial->UploadedBytes();
+        for (const Range& range : c.edits) {
+            std::span<Vector3> positions = partial->EditVertices(range.first, range.end);
+            for (std::size_t i = range.first; i < std::min(range.end, positions.size()); ++i) {
+                // The bar's top corners.
+                if (i % BAR_VERTICES == 1 || i % BAR_VERTICES == 2) {
+                    positions[i].y = 0.7f;
+                    bars.positions[i].y = 0.7f;
+                }
+            }
+        }
+        const std::vector<Color32> drawn = Draw(partial);
+        EXPECT_EQ(partial->UploadedBytes() - before, c.verticesSent * VERTEX_BYTES) << c.name;
+
+        auto whole = std::make_shared<Mesh>();
+        whole->SetVertices(bars.positions);
+        whole->SetNormals(bars.normals);
+        whole->SetUv(bars.uv);
+        whole->SetTriangles(bars.triangles);
+        EXPECT_EQ(drawn, Draw(whole)) << c.name;
+    }
 }
 
 }  // namespace

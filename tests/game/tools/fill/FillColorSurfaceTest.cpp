@@ -324,6 +324,11 @@ TEST_F(FillColorSurfaceTest, NothingIsUploadedWhenNothingMoves) {
         world.Tick(0.1f);
         c.act();
         EXPECT_EQ(s.Mesh()->UploadPending(), c.uploads) << c.what;
+        // What moved lies under one brush: far from the whole grid goes up.
+        const std::size_t before = s.Mesh()->UploadedBytes();
+        s.Mesh()->BindForDraw();
+        const std::size_t whole = s.Mesh()->Vertices().size() * 12 * sizeof(float);
+        EXPECT_LT(s.Mesh()->UploadedBytes() - before, whole / 2) << c.what;
     }
 }
 
