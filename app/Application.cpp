@@ -72,8 +72,9 @@ double WallSeconds() {
         .count();
 }
 
-/// With FROSTING_STARTUP_TRACE set, the moments of the start go to the log: main, the first
-/// frame, the first frame drawn with the home screen up.
+/// With FROSTING_STARTUP_TRACE set, the moments of the start go to the log: main, every frame
+/// up to the first one drawn with the home screen up, each with the wall clock and the CPU
+/// time of the process and of the main thread.
 class StartupTrace {
 public:
     StartupTrace() : enabled_(std::getenv("FROSTING_STARTUP_TRACE") != nullptr) { Mark("main"); }
@@ -81,30 +82,27 @@ public:
         if (!enabled_ || homeSeen_)
             return;
         ++frames_;
-        if (!firstFrameSeen_) {
-            firstFrameSeen_ = true;
-            Mark("first frame");
-        }
         const Tavi::SceneManager* manager = Tavi::SceneManager::Instance();
         const Tavi::SceneBase* home =
             manager ? manager->GetLoadedScene(Tavi::SceneID::Home) : nullptr;
-        if (home && home->GetSceneObject().ActiveInHierarchy()) {
-            homeSeen_ = true;
-            Mark(("first home frame, frame " + std::to_string(frames_) + ",").c_str());
-        }
+        homeSeen_ = home && home->GetSceneObject().ActiveInHierarchy();
+        const std::string frame = "frame " + std::to_string(frames_);
+        Mark((homeSeen_ ? "first home frame, " + frame : frame).c_str());
     }
 
 private:
     void Mark(const char* moment) const {
         if (!enabled_)
             return;
-        char line[96];
-        std::snprintf(line, sizeof line, "startup: %s at %.6f", moment, WallSeconds());
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "startup: %s at %.6f, process cpu %.1f ms, main thread cpu %.1f ms", moment,
+                      WallSeconds(), ProcessClock::ProcessCpuMilliseconds(),
+                      static_cast<double>(ProcessClock::ThreadCpuNanoseconds()) * 1e-6);
         Log::Info(line);
     }
 
     bool enabled_;
-    bool firstFrameSeen_ = false;
     bool homeSeen_ = false;
     int frames_ = 0;
 };
@@ -311,10 +309,14 @@ void Application::RegisterPerformanceDump() {
 
 void Application::MarkStartup(World& world, std::uint64_t frame) const {
     FrameStats::Startup& marks = FrameStats::Of(world).StartupMarks();
-    if (frame == 0)
+    if (frame == 0) {
         marks.toFirstFrameMs = ProcessClock::MillisecondsSinceStart();
-    if (!marks.toHomeFrameMs && FrameStats::Of(world).HomeShown())
+        marks.cpuToFirstFrameMs = ProcessClock::ProcessCpuMilliseconds();
+    }
+    if (!marks.toHomeFrameMs && FrameStats::Of(world).HomeShown()) {
         marks.toHomeFrameMs = ProcessClock::MillisecondsSinceStart();
+        marks.cpuToHomeFrameMs = ProcessClock::ProcessCpuMilliseconds();
+    }
 }
 
 bool Application::NextFrame() {

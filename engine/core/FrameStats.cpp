@@ -116,6 +116,8 @@ nlohmann::ordered_json FrameStats::Dump() const {
     dump["startupMs"] = {{"toMain", Optional(startup_.toMainMs)},
                          {"toFirstFrame", Optional(startup_.toFirstFrameMs)},
                          {"toHomeFrame", Optional(startup_.toHomeFrameMs)}};
+    dump["startupCpuMs"] = {{"toFirstFrame", Optional(startup_.cpuToFirstFrameMs)},
+                            {"toHomeFrame", Optional(startup_.cpuToHomeFrameMs)}};
     dump["frames"] = frame_.Count();
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
     for (std::size_t s = 0; s < SECTION_COUNT; ++s)

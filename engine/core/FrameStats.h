@@ -41,6 +41,10 @@ public:
         std::optional<double> toMainMs;
         std::optional<double> toFirstFrameMs;
         std::optional<double> toHomeFrameMs;
+        // CPU time of the whole process to the same moments: a busy machine stretches the wall
+        // clock, not these.
+        std::optional<double> cpuToFirstFrameMs;
+        std::optional<double> cpuToHomeFrameMs;
     };
 
     static FrameStats& Of(World& world);

@@ -26,6 +26,12 @@ std::int64_t ThreadCpuNanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return Seconds(now) * 1000.0;
+}
+
 std::optional<double> MillisecondsSinceStart() {
     // A kernel file that reports no size: read as a stream, one line.
     std::string stat;

@@ -11,6 +11,10 @@ namespace Engine::ProcessClock {
 /// does not count, nor time the thread sleeps or waits.
 std::int64_t ThreadCpuNanoseconds();
 
+/// Milliseconds of CPU time of the whole process, every thread (the driver's workers too) and
+/// the loader before `main`: what a start costs, whatever else the machine is running.
+double ProcessCpuMilliseconds();
+
 /// Milliseconds of wall time since the kernel started this process, to the resolution of its
 /// clock ticks (10 ms on most systems); none where the system does not tell.
 std::optional<double> MillisecondsSinceStart();

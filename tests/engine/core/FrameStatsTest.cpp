@@ -135,6 +135,7 @@ TEST_F(FrameStatsTest, TheWorldsFrameSplitsIntoLogicPhysicsAndRendering) {
 TEST_F(FrameStatsTest, DumpHasEverySectionLevelAndSave) {
     FrameStats stats;
     stats.StartupMarks().toMainMs = 40.0;
+    stats.StartupMarks().cpuToFirstFrameMs = 120.0;
     stats.BeginFrame();
     fakeNow += 9 * MS;
     stats.EndFrame();  // before any level: counted overall only
@@ -152,6 +153,8 @@ TEST_F(FrameStatsTest, DumpHasEverySectionLevelAndSave) {
     const nlohmann::ordered_json dump = stats.Dump();
     EXPECT_EQ(dump["startupMs"]["toMain"], 40.0);
     EXPECT_TRUE(dump["startupMs"]["toHomeFrame"].is_null()) << "not reached";
+    EXPECT_EQ(dump["startupCpuMs"]["toFirstFrame"], 120.0);
+    EXPECT_TRUE(dump["startupCpuMs"]["toHomeFrame"].is_null()) << "not reached";
     EXPECT_EQ(dump["frames"], 101);
     for (const char* phase : {"logic", "physics", "renderCpu", "ui", "frame"}) {
         SCOPED_TRACE(phase);
