@@ -36,6 +36,7 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/serialize/LifecycleBatch.h"
 #include "engine/serialize/Resources.h"
 #include "engine/serialize/SceneDump.h"
 #include "engine/serialize/SceneFiles.h"
@@ -45,6 +46,7 @@
 #include "game/framework/Autoplay.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/SceneManager.h"
+#include "game/framework/SceneNames.h"
 #include "game/gameplay/GameContent.h"
 #include "game/gameplay/ReplaySession.h"
 #include "game/geometry/NativeGeometry.h"
@@ -246,7 +248,17 @@ void Application::RegisterLayoutDump() {
 }
 
 void Application::Boot(World& world) {
-    if (world.LoadSceneNow(BOOT_SCENE))
+    bool booted = false;
+    {
+        // The coin overlay is loaded with the boot scene and wakes after it: the scene manager
+        // takes it up as a screen already open, so the first screens never queue behind its
+        // slide-in, and its labels find the services already awake.
+        LifecycleBatch batch(world);
+        booted = world.LoadSceneNow(BOOT_SCENE) != nullptr;
+        if (booted)
+            world.LoadSceneNow(Tavi::SceneNames::GetSceneName(Tavi::SceneID::GlobalUI));
+    }
+    if (booted)
         return;
     // Without its authored boot scene the game still starts, with services made on demand.
     Log::Error("the boot scene is missing; starting with default services");
