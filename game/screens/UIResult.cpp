@@ -136,6 +136,7 @@ void UIResult::Init(const std::any&) {
     SetActive(xcoinButton, false);
     SetActive(keepButton, false);
     keptPicturePath.clear();
+    ClearLastReward();
     if (complementText)
         complementText->GetTransform().SetLocalScale(Engine::Vector3(0));
     if (coinText) {
@@ -154,6 +155,19 @@ void UIResult::Init(const std::any&) {
 
     SetDotColor();
     ShowBoxProgress();
+}
+
+void UIResult::ClearLastReward() {
+    SetActive(dark, false);
+    if (!gemReward)
+        return;
+    gemReward->GetSceneObject().SetActive(false);
+    // Taken off at once: the next flight counts the coins under the container.
+    while (gemReward->ChildCount() > 0) {
+        Engine::Transform* coin = gemReward->GetChild(gemReward->ChildCount() - 1);
+        coin->SetParent(nullptr);
+        Engine::Destroy(&coin->GetSceneObject());
+    }
 }
 
 void UIResult::Rotate(Engine::Transform& object) {

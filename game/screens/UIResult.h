@@ -121,6 +121,8 @@ private:
     void SetStar(std::size_t index, float fill);
     void PlayBurst(const Engine::Ref<Engine::BurstAnimation>& burst);
     void ShowButton(const Engine::Ref<Engine::SceneObject>& button, float scale);
+    /// The dimming and the coins of the last reward flight, gone as on a fresh copy.
+    void ClearLastReward();
     void LeaveForNextLevel();
     /// Behind the loading screen, the gameplay scene starts again.
     void ReloadGameplay();

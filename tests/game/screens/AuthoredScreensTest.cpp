@@ -1,6 +1,8 @@
 // The screens as the game loads them: scene files under assets/Scenes, built by the
 // serializer, opened through the screen stack, drawn by the real renderer.
 
+#include <algorithm>
+
 #include "engine/core/Ref.h"
 #include "game/screens/ChestItemView.h"
 #include "game/screens/ChestRoomBot.h"
@@ -230,7 +232,10 @@ TEST_F(AuthoredScreensTest, AWinShowsStarsPraiseAndAFlightOfCoinsIntoTheCounter)
     KeepScreenshot("result-coins");
     Seconds(3.0f);
     EXPECT_EQ(Tavi::Profile::Instance()->CoinAmount(), 138);
-    EXPECT_EQ(manager->GetLoadedScene(SceneID::Result), nullptr);
+    // Left, and kept for the next win.
+    const auto& shown = manager->VisibleScenes();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), result), shown.end());
+    EXPECT_FALSE(result->GetSceneObject().ActiveSelf());
     EXPECT_EQ(Tavi::UIGlobal::Current()->coinText->GetText(), "138");
 }
 

@@ -318,6 +318,31 @@ TEST_F(UIResultTest, NextFliesTwentyCoinsCountingUpAndCreditsOnce) {
     EXPECT_TRUE(std::is_sorted(counted.begin(), counted.end()));
 }
 
+TEST_F(UIResultTest, AScreenKeptForReuseComesBackWithoutTheLastRewardsDimmingOrCoins) {
+    profile->SetLevel(3);
+    profile->SetCoinAmount(100);
+    UIResult* first = OpenAndWait(1.0f);
+    ASSERT_NE(first, nullptr);
+    first->SetAliveAfterClose(true);
+    first->OnClickNext();
+    for (int i = 0; i < 300 && first->GetSceneObject().ActiveSelf(); ++i)
+        Frames();
+    ASSERT_FALSE(first->GetSceneObject().ActiveSelf()) << "closed and kept";
+    ASSERT_EQ(profile->CoinAmount(), 120);
+
+    UIResult* again = OpenAndWait(1.0f);
+    ASSERT_EQ(again, first) << "the kept screen is shown again";
+    EXPECT_FALSE(again->dark->ActiveSelf());
+    EXPECT_FALSE(again->gemReward->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(again->gemReward->ChildCount(), 0);
+    again->OnClickNext();
+    Frames(2);
+    EXPECT_EQ(again->gemReward->ChildCount(), UIResult::REWARD_OBJECTS);
+    for (int i = 0; i < 300 && again->GetSceneObject().ActiveSelf(); ++i)
+        Frames();
+    EXPECT_EQ(profile->CoinAmount(), 140);
+}
+
 TEST_F(UIResultTest, WhereNextGoesByTheBoxAndTheKeys) {
     struct Case {
         const char* what;
