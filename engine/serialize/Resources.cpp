@@ -252,6 +252,11 @@ std::optional<ResourceFile> Resources::FindFile(std::string_view path,
 }
 
 void Resources::UnloadUnusedAssets() {
+    DropUnusedAssets();
+    ProcessMemory::ReturnFreePages();
+}
+
+void Resources::DropUnusedAssets() {
     State& state = TheState();
     std::lock_guard lock(state.mutex);
     // Dropping one resource can free others it held, so repeat until nothing changes.
@@ -266,7 +271,6 @@ void Resources::UnloadUnusedAssets() {
             }
         }
     }
-    ProcessMemory::ReturnFreePages();
 }
 
 void Resources::ClearCache() {

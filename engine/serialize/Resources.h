@@ -82,8 +82,10 @@ public:
     static std::optional<ResourceFile> FindFile(std::string_view path,
                                                 const std::vector<std::string>& extensions);
 
-    /// Drops cached resources nothing else holds any more.
+    /// Drops cached resources nothing else holds any more, and gives free heap pages back.
     static void UnloadUnusedAssets();
+    /// The first half of that alone, for a caller that gives the pages back on a later frame.
+    static void DropUnusedAssets();
     /// Forgets every cached resource (tests, a changed root).
     static void ClearCache();
     static std::size_t CachedCount();

@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -1099,10 +1100,14 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     levelBuilding = false;
 
     // Templates of the previous level are no longer referenced by anything; a replay keeps
-    // what the level it watches was played with.
+    // what the level it watches was played with. Handing the freed pages back walks the
+    // whole heap: it gets a frame of its own.
+    if (IsReplay())
+        co_return;
     co_await NextFrame{};
-    if (!IsReplay())
-        Engine::Resources::UnloadUnusedAssets();
+    Engine::Resources::DropUnusedAssets();
+    co_await NextFrame{};
+    Engine::ProcessMemory::ReturnFreePages();
 }
 
 }  // namespace Tavi

@@ -62,18 +62,27 @@ TEST_F(SerializeFixture, LoadAllOfAMissingFolderGivesNothingAndAWarning) {
 }
 
 TEST_F(SerializeFixture, LoadedResourcesAreSharedUntilNothingHoldsThem) {
-    auto first = Resources::Load<TextAsset>("Texts/Hello");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Text(), "Hello, baker.\n");
-    EXPECT_EQ(first->ResourcePath(), "Texts/Hello");
-    EXPECT_EQ(Resources::Load<TextAsset>("Texts/Hello"), first);
-    EXPECT_EQ(Resources::Load<TextAsset>("Texts/Hello.txt"), first) << "the file name works too";
+    struct Case {
+        const char* name;
+        void (*unload)();
+    };
+    for (const Case& c : {Case{"unload", &Resources::UnloadUnusedAssets},
+                          Case{"drop only", &Resources::DropUnusedAssets}}) {
+        SCOPED_TRACE(c.name);
+        auto first = Resources::Load<TextAsset>("Texts/Hello");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->Text(), "Hello, baker.\n");
+        EXPECT_EQ(first->ResourcePath(), "Texts/Hello");
+        EXPECT_EQ(Resources::Load<TextAsset>("Texts/Hello"), first);
+        EXPECT_EQ(Resources::Load<TextAsset>("Texts/Hello.txt"), first)
+            << "the file name works too";
 
-    Resources::UnloadUnusedAssets();
-    EXPECT_EQ(Resources::CachedCount(), 1u) << "still held here";
-    first.reset();
-    Resources::UnloadUnusedAssets();
-    EXPECT_EQ(Resources::CachedCount(), 0u);
+        c.unload();
+        EXPECT_EQ(Resources::CachedCount(), 1u) << "still held here";
+        first.reset();
+        c.unload();
+        EXPECT_EQ(Resources::CachedCount(), 0u);
+    }
 }
 
 TEST_F(SerializeFixture, TheSamePathLoadsAsDifferentTypes) {

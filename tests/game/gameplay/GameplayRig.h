@@ -91,7 +91,7 @@ protected:
     }
     /// The level start spreads its work (template, preview copy, photographs, playable copy)
     /// over the first frames.
-    void FramesToBuildTheLevel() { Frames(6); }
+    void FramesToBuildTheLevel() { Frames(7); }
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     Engine::Transform& Group(int g) { return *optionHub->GetTransform().GetChild(g); }
