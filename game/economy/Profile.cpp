@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 #include "engine/core/CpuClock.h"
 #include "engine/core/FrameStats.h"
@@ -48,6 +49,14 @@ std::string FormatDateTime(std::chrono::local_seconds time) {
                   static_cast<int>(clock.minutes().count()),
                   static_cast<int>(clock.seconds().count()));
     return text;
+}
+
+std::optional<std::string> RecordText(const UserData& data) {
+    try {
+        return data.ToJson();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 nlohmann::ordered_json DumpOf(const Profile& profile) {
@@ -234,16 +243,21 @@ void Profile::SaveLocal() {
     const std::int64_t cpuStart = Engine::CpuClock::Now();
     const auto wallStart = std::chrono::steady_clock::now();
     ++saveCount;
-    std::optional<std::string> text = SaveFile::Encode(*data, PASSPHASE);
-    if (text) {
+    // Only the snapshot is taken here; key derivation and the cipher run on the writer, and
+    // a record replaced before its turn is never encrypted at all.
+    std::optional<std::string> record = RecordText(*data);
+    if (record) {
         if (!writer) {
-            writer = std::make_unique<Engine::FileWriter>();
+            writer = std::make_unique<Engine::FileWriter>(
+                [](const std::filesystem::path& path, std::string_view text) {
+                    return SaveFile::WriteRecord(path, text, PASSPHASE);
+                });
         }
-        writer->Submit(savePath, std::move(*text));
+        writer->Submit(savePath, std::move(*record));
         writeOutstanding = true;
         writeFrame = Engine::Time::FrameCount();
     } else {
-        FinishSave("cannot encrypt the profile; not saved");
+        FinishSave("cannot serialise the profile; not saved");
     }
     if (Engine::World* world = Engine::World::CurrentOrNull()) {
         const auto wall = std::chrono::steady_clock::now() - wallStart;

@@ -24,10 +24,11 @@ class FileWriter;
 namespace Tavi {
 
 // Everything the player has earned, kept in the encrypted "save.dat" of the data folder. Loaded
-// at creation; every change marks the profile dirty and the next frame encrypts the whole record
-// once and hands it to a writer thread, which replaces the file atomically. A record handed over
-// while an older one still waits replaces it. Leaving the world, or a pause (after which the
-// system may end the process), waits for the writer and writes what is still behind.
+// at creation; every change marks the profile dirty and the next frame turns the whole record
+// into text once and hands it to a writer thread, which encrypts it and replaces the file
+// atomically. A record handed over while an older one still waits replaces it. Leaving the
+// world, or a pause (after which the system may end the process), waits for the writer and
+// writes what is still behind.
 class Profile : public Singleton<Profile> {
 public:
     static constexpr std::string_view SAVE_FILE = "/save.dat";

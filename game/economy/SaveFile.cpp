@@ -123,6 +123,21 @@ std::optional<std::string> SaveFile::Encode(const UserData& data, std::string_vi
     }
 }
 
+Engine::Files::WriteResult SaveFile::WriteRecord(const std::filesystem::path& path,
+                                                 std::string_view record,
+                                                 std::string_view passPhrase) {
+    std::optional<std::string> text;
+    try {
+        text = Security::Encrypt(record, passPhrase);
+    } catch (const std::exception&) {
+        text.reset();
+    }
+    if (!text) {
+        return {false, "cannot encrypt the profile"};
+    }
+    return Engine::Files::WriteAtomically(path, *text);
+}
+
 std::string SaveFile::Store(const std::filesystem::path& path, const UserData& data,
                             std::string_view passPhrase) {
     const std::optional<std::string> text = Encode(data, passPhrase);

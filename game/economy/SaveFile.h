@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/Files.h"
 #include "game/economy/UserData.h"
 
 namespace Tavi {
@@ -36,6 +37,11 @@ public:
     // Decrypt and parse save-file text, no files involved.
     static Loaded Decode(std::string_view text, std::string_view passPhrase);
     static std::optional<std::string> Encode(const UserData& data, std::string_view passPhrase);
+    // Encrypts a record already turned into text (UserData::ToJson) and replaces the file
+    // atomically: what a writer thread does, so that the frame that saves only serialises.
+    static Engine::Files::WriteResult WriteRecord(const std::filesystem::path& path,
+                                                  std::string_view record,
+                                                  std::string_view passPhrase);
     // Replaces the file atomically; the warning is empty on success.
     static std::string Store(const std::filesystem::path& path, const UserData& data,
                              std::string_view passPhrase);

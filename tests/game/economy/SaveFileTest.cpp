@@ -66,6 +66,31 @@ TEST_F(SaveFileTest, StoredRecordIsOneLineOfBase64AndLoadsBack) {
     EXPECT_EQ(loaded.warning, "");
 }
 
+// The writer thread encrypts the text the saving frame made: its file must be the one Store
+// writes, apart from the fresh salt and vector.
+TEST_F(SaveFileTest, RecordWrittenFromTextReadsAsTheStoredOne) {
+    UserData data;
+    data.nCoins = 77;
+    data.level = 9;
+    data.characterSkins = {"classic", "mint"};
+    data.boxes.push_back({"BoxGold", false});
+    const Engine::Files::WriteResult written = SaveFile::WriteRecord(File(), data.ToJson(), PASS);
+    ASSERT_TRUE(written.ok) << written.error;
+    EXPECT_EQ(Security::Decrypt(Read(File()), PASS).text, data.ToJson());
+    const SaveFile::Loaded loaded = SaveFile::Load(File(), PASS);
+    EXPECT_EQ(loaded.data, data);
+    EXPECT_EQ(loaded.warning, "");
+}
+
+TEST_F(SaveFileTest, RecordWrittenFromTextReportsAFailedReplace) {
+    std::filesystem::create_directories(File() / "in the way");
+    const Engine::Files::WriteResult written =
+        SaveFile::WriteRecord(File(), UserData().ToJson(), PASS);
+    EXPECT_FALSE(written.ok);
+    EXPECT_NE(written.error, "");
+    EXPECT_TRUE(std::filesystem::is_directory(File() / "in the way"));
+}
+
 TEST_F(SaveFileTest, MissingFileGivesNoRecordAndKeepsNothing) {
     const SaveFile::Loaded loaded = SaveFile::Load(File(), PASS);
     EXPECT_FALSE(loaded.data);
