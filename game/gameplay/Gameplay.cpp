@@ -407,15 +407,14 @@ std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
         const Replay& replay = playback->Recording();
         const std::string name = std::string(AssetManager::LEVEL_FOLDER) + replay.levelEntry;
         std::shared_ptr<Engine::Template> source = Resources::Load<Engine::Template>(name);
-        SceneObject* scratch = SceneObject::Create("Level check", &GetTransform());
-        scratch->SetActive(false);
-        const std::vector<std::string> problems =
-            LevelContract::Check(source, scratch->GetTransform());
-        DestroyImmediate(scratch);
-        if (!problems.empty()) {
-            LevelContract::Report(name, problems);
+        SceneObject* scratch = NewLevelScratch();
+        LevelContract::Built built = LevelContract::Build(source, scratch->GetTransform());
+        if (!built.problems.empty()) {
+            DropLevelScratch();
+            LevelContract::Report(name, built.problems);
             return nullptr;
         }
+        pickedCopy = built.level;
         levelEntry = replay.levelEntry;
         return source;
     }
@@ -431,8 +430,7 @@ std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
     // The entry the asset manager plays: levels below 1 play the first one.
     const int level = std::max(1, LevelNumber());
     const int first = (level - 1) % count;
-    SceneObject* scratch = SceneObject::Create("Level check", &GetTransform());
-    scratch->SetActive(false);
+    SceneObject* scratch = NewLevelScratch();
     std::shared_ptr<Engine::Template> picked;
     int skipped = 0;
     for (int k = 0; k < count && !picked; ++k) {
@@ -440,17 +438,18 @@ std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
                                  list[static_cast<std::size_t>((first + k) % count)];
         std::shared_ptr<Engine::Template> source =
             k == 0 ? assets->GetLevel() : Resources::Load<Engine::Template>(name);
-        const std::vector<std::string> problems =
-            LevelContract::Check(source, scratch->GetTransform());
-        if (problems.empty()) {
+        LevelContract::Built built = LevelContract::Build(source, scratch->GetTransform());
+        if (built.problems.empty()) {
             picked = std::move(source);
+            pickedCopy = built.level;
             skipped = k;
             levelEntry = list[static_cast<std::size_t>((first + k) % count)];
         } else {
-            LevelContract::Report(name, problems);
+            LevelContract::Report(name, built.problems);
         }
     }
-    DestroyImmediate(scratch);
+    if (!picked)
+        DropLevelScratch();
     if (picked && recorder)
         recorder->SetLevel(levelEntry, picked->Name());
     if (!picked)
@@ -458,6 +457,31 @@ std::shared_ptr<Engine::Template> Gameplay::PickLevel() {
     else if (skipped > 0)
         SkipToLevel(Mathf::AddSaturated(level, skipped));
     return picked;
+}
+
+SceneObject* Gameplay::NewLevelScratch() {
+    DropLevelScratch();
+    SceneObject* scratch = SceneObject::Create("Level check", &GetTransform());
+    scratch->SetActive(false);
+    levelScratch = scratch;
+    return scratch;
+}
+
+void Gameplay::DropLevelScratch() {
+    if (SceneObject* scratch = levelScratch.Get())
+        DestroyImmediate(scratch);
+    levelScratch = nullptr;
+    pickedCopy = nullptr;
+}
+
+// The copy the pick checked becomes the hidden preview: it wakes where a fresh copy would
+// have been built, so the template is built twice per level start, not three times.
+Tavi::Level* Gameplay::WakePickedCopy(const std::shared_ptr<Engine::Template>& levelTemplate) {
+    Tavi::Level* copy = pickedCopy.Get();
+    if (copy)
+        copy->GetTransform().SetParent(&GetTransform(), false);
+    DropLevelScratch();
+    return copy ? copy : Instantiate<Tavi::Level>(levelTemplate, &GetTransform());
 }
 
 // The player is on the entry played in place of the broken ones, so the win moves on to the
@@ -1054,7 +1078,7 @@ Engine::Routine Gameplay::PreviewCake(std::shared_ptr<Engine::Template> levelTem
     // frame carries the whole level start.
     levelBuilding = true;
     co_await NextFrame{};
-    Tavi::Level* preview = Instantiate<Tavi::Level>(levelTemplate, &GetTransform());
+    Tavi::Level* preview = WakePickedCopy(levelTemplate);
     if (!preview) {
         levelBuilding = false;
         co_return;

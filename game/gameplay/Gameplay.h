@@ -229,6 +229,10 @@ private:
     static std::string SkinName();
     /// The template of the profile's level, or the next playable one of the list.
     std::shared_ptr<Engine::Template> PickLevel();
+    /// An inactive object below this one for the pick's sleeping copies; replaces the last.
+    Engine::SceneObject* NewLevelScratch();
+    void DropLevelScratch();
+    Tavi::Level* WakePickedCopy(const std::shared_ptr<Engine::Template>& levelTemplate);
     void SkipToLevel(int level);
     /// False, after one warning naming what is missing, when the scene lacks a reference.
     bool CheckReferences() const;
@@ -288,6 +292,10 @@ private:
     /// The copies of the level are being built over the first frames; play waits for them.
     bool levelBuilding = false;
     Engine::Ref<Tavi::Level> previewBuilding;
+    // The checked copy of the picked template, asleep below levelScratch until the preview
+    // wakes it.
+    Engine::Ref<Tavi::Level> pickedCopy;
+    Engine::Ref<Engine::SceneObject> levelScratch;
     std::shared_ptr<Engine::Texture2D> drawTexture;
     std::shared_ptr<Engine::Texture2D> previewTexture;
     int keyAmount = 0;

@@ -93,20 +93,32 @@ std::vector<std::string> LevelContract::Check(const Level& level) {
     return problems;
 }
 
-std::vector<std::string> LevelContract::Check(const std::shared_ptr<Engine::Template>& source,
-                                              Engine::Transform& scratch) {
+LevelContract::Built LevelContract::Build(const std::shared_ptr<Engine::Template>& source,
+                                          Engine::Transform& scratch) {
     if (!source)
-        return {"the template is missing or cannot be read"};
+        return {nullptr, {"the template is missing or cannot be read"}};
     Engine::SceneObject* copy = Engine::Instantiate(source, &scratch);
     if (!copy)
-        return {"the template cannot be built"};
-    std::vector<std::string> problems;
-    if (const Level* level = copy->GetComponent<Level>())
-        problems = Check(*level);
+        return {nullptr, {"the template cannot be built"}};
+    Built built;
+    Level* level = copy->GetComponent<Level>();
+    if (level)
+        built.problems = Check(*level);
     else
-        problems.push_back("no Level at the template's root");
-    Engine::DestroyImmediate(copy);
-    return problems;
+        built.problems.push_back("no Level at the template's root");
+    if (built.problems.empty())
+        built.level = level;
+    else
+        Engine::DestroyImmediate(copy);
+    return built;
+}
+
+std::vector<std::string> LevelContract::Check(const std::shared_ptr<Engine::Template>& source,
+                                              Engine::Transform& scratch) {
+    Built built = Build(source, scratch);
+    if (built.level)
+        Engine::DestroyImmediate(&built.level->GetSceneObject());
+    return std::move(built.problems);
 }
 
 void LevelContract::Report(const std::string& name, const std::vector<std::string>& problems) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 namespace Engine {
 class Template;
 class Transform;
@@ -24,6 +26,13 @@ public:
     /// builds a sleeping copy below `scratch` (an inactive object) and removes it again.
     static std::vector<std::string> Check(const std::shared_ptr<Engine::Template>& source,
                                           Engine::Transform& scratch);
+    struct Built {
+        Engine::Ref<Level> level;  // the sleeping copy, kept only when it is playable
+        std::vector<std::string> problems;
+    };
+    /// As Check, but a playable copy stays below `scratch`: the caller moves it where it is
+    /// wanted (and wakes it) instead of building the template a second time.
+    static Built Build(const std::shared_ptr<Engine::Template>& source, Engine::Transform& scratch);
     /// The same for a built level that has not woken yet.
     static std::vector<std::string> Check(const Level& level);
     static std::vector<std::string> CheckStep(const DecorationStep& step);
