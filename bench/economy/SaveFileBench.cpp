@@ -36,6 +36,15 @@ void BM_EncodeSave(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeSave)->Unit(benchmark::kMicrosecond);
 
+// What the saving frame itself does: the record as text; the writer thread encrypts it.
+void BM_SaveFrameRecordText(benchmark::State& state) {
+    const Tavi::UserData data = SeasonedPlayer();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(data.ToJson());
+    }
+}
+BENCHMARK(BM_SaveFrameRecordText)->Unit(benchmark::kMicrosecond);
+
 void BM_DecodeLoad(benchmark::State& state) {
     const std::string text = Tavi::SaveFile::Encode(SeasonedPlayer(), PASS).value();
     for (auto _ : state) {
