@@ -96,8 +96,8 @@ public:
     void Init();
     /// Picks the level's template a frame after the scene started, then builds it.
     Engine::Routine BuildLevel();
-    /// Builds the hidden copy, photographs it as the target, then builds the playable copy,
-    /// each on a frame of its own.
+    /// Wakes the copy the pick checked as the hidden one, photographs it as the target, then
+    /// builds the playable copy, each on a frame of its own.
     Engine::Routine PreviewCake(std::shared_ptr<Engine::Template> levelTemplate);
     void Play();
     void Pause();
