@@ -115,6 +115,24 @@ TEST_F(LevelContractTest, ABrokenOrMissingLevelIsReportedOnceAndTheNextOneIsPlay
     EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "each template is reported once";
 }
 
+// The pick's checked copy is woken as the hidden preview: a broken candidate's copy, the
+// scratch it slept in, or a third copy must not stay behind.
+TEST_F(LevelContractTest, TheLevelStartLeavesOnlyThePreviewAndThePlayableCopy) {
+    Write("Broken", ::Testing::LevelText("Broken", ::Testing::StrokeText("Line", 4, "[]")));
+    Write("Good", ::Testing::LevelText("Good"));
+    List({"Broken", "Good"});
+    FramesToBuildTheLevel();
+    ASSERT_NE(gameplay->Level(), nullptr);
+    const std::vector<Level*> copies = gameplay->GetComponentsInChildren<Level>(true);
+    ASSERT_EQ(copies.size(), 2u);
+    for (Level* copy : copies) {
+        EXPECT_EQ(copy->GetTransform().Parent(), &gameplay->GetTransform());
+        EXPECT_TRUE(copy->Cake() != nullptr);
+    }
+    EXPECT_NE(copies[0], copies[1]);
+    EXPECT_EQ(gameplay->GetTransform().Find("Level check"), nullptr);
+}
+
 TEST_F(LevelContractTest, TheListWrapsAroundToFindAPlayableLevel) {
     Write("Good", ::Testing::LevelText("Good"));
     Write("Broken", ::Testing::LevelText("Broken", ::Testing::StrokeText("Line", 4, "[]")));
