@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/economy/Profile.h"
+#include "game/economy/SaveFile.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -100,6 +102,92 @@ TEST(RepeatableRun, RunsWithTheSameSeedDumpTheSameStateWhateverTheServerAndMachi
     for (std::size_t i = 1; i < folders.size(); ++i) {
         const nlohmann::json other = WithoutTimeOfDay(ReadJson(folders[i] / "state.json"));
         EXPECT_EQ(other, first) << "run " << i
+                                << " differs: " << nlohmann::json::diff(first, other).dump();
+    }
+}
+
+// What the machine is taken to do to the game's other threads: nothing, or hold each new
+// thread back before it runs and each durable write (fsync, rename) before it goes through.
+struct HeldBack {
+    const char* name;
+    int threadMs;
+    int fileMs;
+};
+
+// The first level with a fill: its win saves the record on the writer thread, and its score
+// comes from what was painted.
+constexpr int FILL_LEVEL = 37;
+
+// Whatever the threads the game hands work to take (the remote configuration read from a
+// file, the save writer, video preparation), a run with a fixed frame time plays out the
+// same: same scores, same fill match, same record, same events.
+TEST(RepeatableRun, HeldBackThreadsAndDiskLeaveTheRunUnchanged) {
+    constexpr std::array<HeldBack, 4> MACHINES = {{{"as it is", 0, 0},
+                                                   {"slow threads", 60, 0},
+                                                   {"slow disk", 0, 40},
+                                                   {"slow threads and disk", 35, 25}}};
+    std::array<Testing::TempFolder, MACHINES.size()> folders;
+    std::vector<std::unique_ptr<Testing::GameProcess>> runs;
+    for (std::size_t i = 0; i < MACHINES.size(); ++i) {
+        const Testing::TempFolder& folder = folders[i];
+        std::filesystem::create_directories(folder / "data");
+        Tavi::UserData record;
+        record.level = FILL_LEVEL;
+        record.nCoins = 100;
+        record.tutorialActived.fill(true);
+        ASSERT_EQ(Tavi::SaveFile::Store(folder / "data/save.dat", record, Tavi::Profile::PASSPHASE),
+                  "");
+        // An early first interstitial, so that a full-screen ad comes into the run.
+        std::ofstream(folder / "remote.json") << R"({"first_interstitial_capping_time": 5,
+            "interstitial_reward_capping_time": 0, "test_ads_load_delay": 0.5})";
+        const HeldBack& machine = MACHINES[i];
+        std::vector<std::string> environment;
+        if (machine.threadMs > 0 || machine.fileMs > 0) {
+            environment = {std::string("LD_PRELOAD=") + FROSTING_SLOW_WORKER_SHIM,
+                           "FROSTING_SLOW_THREAD_MS=" + std::to_string(machine.threadMs),
+                           "FROSTING_SLOW_FILE_MS=" + std::to_string(machine.fileMs)};
+        }
+        runs.push_back(std::make_unique<Testing::GameProcess>(
+            FROSTING_BINARY,
+            std::vector<std::string>{"--headless",
+                                     "--fixed-dt",
+                                     "0.016667",
+                                     "--seed",
+                                     "7",
+                                     "--width",
+                                     "108",
+                                     "--height",
+                                     "192",
+                                     "--autoplay",
+                                     "perfect",
+                                     "--levels",
+                                     "1",
+                                     "--frames",
+                                     "3000",
+                                     "--remote-config",
+                                     (folder / "remote.json").string(),
+                                     "--data-dir",
+                                     (folder / "data").string(),
+                                     "--dump-state",
+                                     (folder / "state.json").string()},
+            folder / "log.txt", std::move(environment)));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i]->Wait(), 0) << MACHINES[i].name;
+
+    const nlohmann::json first = WithoutTimeOfDay(ReadJson(folders[0] / "state.json"));
+    ASSERT_TRUE(first.is_object());
+    ASSERT_EQ(first["levels"].size(), 1u);
+    EXPECT_EQ(first["config"]["FirstInterstitialCappingTime"], 5.0)
+        << "the document read on the worker";
+    const nlohmann::json& fillLevel = first["levels"][0];
+    ASSERT_FALSE(fillLevel["steps"].empty());
+    EXPECT_EQ(fillLevel["steps"][0]["type"], "Tavi.FillManual");
+    EXPECT_GT(fillLevel["match"].get<double>(), 0.5) << "the bot painted the shape";
+    EXPECT_EQ(first["profile"]["record"]["level"], FILL_LEVEL + 1);
+    for (std::size_t i = 1; i < folders.size(); ++i) {
+        const nlohmann::json other = WithoutTimeOfDay(ReadJson(folders[i] / "state.json"));
+        EXPECT_EQ(other, first) << MACHINES[i].name
                                 << " differs: " << nlohmann::json::diff(first, other).dump();
     }
 }
