@@ -66,11 +66,15 @@ void LocalRemoteConfig::FetchAsync(FetchCompletion onComplete) {
     worker_ = std::thread([this, job = Engine::MainThreadDispatcher::BeginJobOfCurrentWorld(),
                            onComplete = std::move(onComplete)]() mutable {
         std::string error;
-        std::string body;
-        const bool ok = ReadSource(body, error) && Store(body, error);
+        const bool ok = FetchNow(error);
         Finish(ok, error, onComplete);
         job.End();
     });
+}
+
+bool LocalRemoteConfig::FetchNow(std::string& error) {
+    std::string body;
+    return ReadSource(body, error) && Store(body, error);
 }
 
 void LocalRemoteConfig::Finish(bool ok, const std::string& error,

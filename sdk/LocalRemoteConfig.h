@@ -36,6 +36,9 @@ public:
 
     /// Blocks until a running fetch has completed (tests, shutdown).
     void WaitForFetch();
+    /// What the worker of a file fetch does, on the calling thread: reads the file and keeps
+    /// its document for Activate. False, with the reason, when there is none or it is refused.
+    bool FetchNow(std::string& error);
 
 private:
     bool ReadSource(std::string& body, std::string& error) const;

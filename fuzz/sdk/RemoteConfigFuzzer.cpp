@@ -1,11 +1,15 @@
-// The remote configuration on arbitrary documents, read from a file on its worker as the game
-// does: a document is taken whole or refused, and every value taken reads back as it was sent.
+// The remote configuration on arbitrary documents, read from a file as the game's fetch worker
+// reads it: a document is taken whole or refused, and every value taken reads back as it was
+// sent. The file lives in memory and is read on this thread: a file on disk and a worker
+// started and joined for every input cost milliseconds on a busy machine, a hundred times the
+// parse being fuzzed.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -15,11 +19,36 @@
 
 namespace {
 
-const std::filesystem::path& DocumentPath() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("frosting-remote-fuzz-" + std::to_string(::getpid()) + ".json");
+int DocumentFile() {
+    static const int fd = [] {
+        const int made = ::memfd_create("remote-config", MFD_CLOEXEC);
+        if (made < 0) {
+            std::perror("remote_config_fuzzer: memfd_create");
+            std::abort();
+        }
+        return made;
+    }();
+    return fd;
+}
+
+// A path the game's file reader opens like any other, with its type and size checks.
+const std::string& DocumentPath() {
+    static const std::string path = "/proc/self/fd/" + std::to_string(DocumentFile());
     return path;
+}
+
+void WriteDocument(std::string_view text) {
+    const int fd = DocumentFile();
+    if (::ftruncate(fd, 0) != 0)
+        std::abort();
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written =
+            ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (written <= 0)
+            std::abort();
+        done += static_cast<std::size_t>(written);
+    }
 }
 
 void ReadEveryWay(const Sdk::LocalRemoteConfig& config, const std::string& key) {
@@ -34,13 +63,12 @@ void ReadEveryWay(const Sdk::LocalRemoteConfig& config, const std::string& key) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     Fuzz::QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-    std::ofstream(DocumentPath(), std::ios::binary | std::ios::trunc) << text;
+    WriteDocument(text);
 
-    Sdk::LocalRemoteConfig config({.source = DocumentPath().string()});
+    Sdk::LocalRemoteConfig config({.source = DocumentPath()});
     config.SetDefaults({{"fallback", 1}});
-    bool fetched = false;
-    config.FetchAsync([&fetched](bool ok) { fetched = ok; });
-    config.WaitForFetch();
+    std::string why;
+    const bool fetched = config.FetchNow(why);
     const bool activated = config.Activate();
     if (activated != fetched)
         __builtin_trap();

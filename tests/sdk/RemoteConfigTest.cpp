@@ -83,7 +83,25 @@ TEST(LocalRemoteConfig, FailuresKeepTheDefaults) {
         EXPECT_EQ(log.CountContaining(Engine::LogLevel::Warning, c.reason), 1u) << c.reason;
         EXPECT_FALSE(config.Activate());
         EXPECT_EQ(config.GetLong("a"), 1);
+
+        // Read on the calling thread, the same source is refused for the same reason.
+        LocalRemoteConfig now(c.settings);
+        std::string error;
+        EXPECT_FALSE(now.FetchNow(error)) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_FALSE(now.Activate());
     }
+}
+
+TEST(LocalRemoteConfig, FetchNowKeepsTheFileDocumentForActivation) {
+    LocalRemoteConfig config({.source = WriteTemp(R"({"a": 5, "b": "text"})").string()});
+    config.SetDefaults({{"a", 1}});
+    std::string error;
+    ASSERT_TRUE(config.FetchNow(error)) << error;
+    EXPECT_EQ(config.GetLong("a"), 1);  // fetched but not yet active
+    EXPECT_TRUE(config.Activate());
+    EXPECT_EQ(config.GetLong("a"), 5);
+    EXPECT_EQ(config.GetString("b"), "text");
 }
 
 std::string DeepObject(int depth) {
