@@ -145,7 +145,9 @@ TEST(RepeatableRun, HeldBackThreadsAndDiskLeaveTheRunUnchanged) {
         if (machine.threadMs > 0 || machine.fileMs > 0) {
             environment = {std::string("LD_PRELOAD=") + FROSTING_SLOW_WORKER_SHIM,
                            "FROSTING_SLOW_THREAD_MS=" + std::to_string(machine.threadMs),
-                           "FROSTING_SLOW_FILE_MS=" + std::to_string(machine.fileMs)};
+                           "FROSTING_SLOW_FILE_MS=" + std::to_string(machine.fileMs),
+                           // A sanitized game takes the plain library after its runtime.
+                           "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
         }
         runs.push_back(std::make_unique<Testing::GameProcess>(
             FROSTING_BINARY,
@@ -186,7 +188,9 @@ TEST(RepeatableRun, HeldBackThreadsAndDiskLeaveTheRunUnchanged) {
     EXPECT_GT(fillLevel["match"].get<double>(), 0.5) << "the bot painted the shape";
     EXPECT_EQ(first["profile"]["record"]["level"], FILL_LEVEL + 1);
     for (std::size_t i = 1; i < folders.size(); ++i) {
-        const nlohmann::json other = WithoutTimeOfDay(ReadJson(folders[i] / "state.json"));
+        const nlohmann::json dump = ReadJson(folders[i] / "state.json");
+        ASSERT_TRUE(dump.is_object()) << MACHINES[i].name << ": no state dumped";
+        const nlohmann::json other = WithoutTimeOfDay(dump);
         EXPECT_EQ(other, first) << MACHINES[i].name
                                 << " differs: " << nlohmann::json::diff(first, other).dump();
     }
