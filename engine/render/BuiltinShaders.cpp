@@ -82,6 +82,39 @@ void main() {
 }
 )";
 
+// The same sums as the plain pair, with the draw's matrices and colour read per copy.
+constexpr const char* kLitInstancedVertex = R"(
+layout(location = 4) in mat4 a_InstanceMVP;
+layout(location = 8) in mat4 a_InstanceWorldToObject;
+layout(location = 12) in vec4 a_InstanceColor;
+uniform vec4 _MainTex_ST;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec3 v_Normal;
+flat out vec4 v_InstanceColor;
+void main() {
+    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Color = a_Color;
+    v_InstanceColor = a_InstanceColor;
+    v_Normal = normalize(mat3(transpose(a_InstanceWorldToObject)) * a_Normal);
+    gl_Position = a_InstanceMVP * vec4(a_Position, 1.0);
+}
+)";
+
+constexpr const char* kLitInstancedFragment = R"(
+uniform sampler2D _MainTex;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec3 v_Normal;
+flat in vec4 v_InstanceColor;
+void main() {
+    vec4 albedo = texture(_MainTex, v_UV) * v_InstanceColor * v_Color;
+    float diffuse = max(dot(normalize(v_Normal), normalize(u_LightDirection)), 0.0);
+    vec3 light = u_AmbientColor.rgb + u_LightColor.rgb * diffuse;
+    o_Color = vec4(albedo.rgb * light, albedo.a);
+}
+)";
+
 constexpr const char* kDepthVertex = R"(
 void main() { gl_Position = u_MatrixMVP * vec4(a_Position, 1.0); }
 )";
@@ -115,7 +148,10 @@ void BuiltinShaders::RegisterAll() {
     Shader::Register("Unlit/Transparent",
                      Transparent(kTexturedVertex, kUnlitFragment, BlendMode::Alpha));
     Shader::Register("VertexColor", Opaque(kTexturedVertex, kVertexColorFragment));
-    Shader::Register("Lit", Opaque(kLitVertex, kLitFragment));
+    ShaderSource lit = Opaque(kLitVertex, kLitFragment);
+    lit.instancedVertex = kLitInstancedVertex;
+    lit.instancedFragment = kLitInstancedFragment;
+    Shader::Register("Lit", std::move(lit));
     Shader::Register("Sprite", Transparent(kTexturedVertex, kSpriteFragment, BlendMode::Alpha));
     Shader::Register("Text", Transparent(kTexturedVertex, kTextFragment, BlendMode::Alpha));
     Shader::Register("Particle", Transparent(kTexturedVertex, kSpriteFragment, BlendMode::Alpha));

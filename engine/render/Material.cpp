@@ -13,7 +13,8 @@ Material::Material(const Material& other)
     : Resource(),
       shader_(other.shader_),
       properties_(other.properties_),
-      renderQueue_(other.renderQueue_) {}
+      renderQueue_(other.renderQueue_),
+      enableInstancing_(other.enableInstancing_) {}
 
 Material::~Material() = default;
 

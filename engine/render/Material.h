@@ -28,6 +28,10 @@ public:
     /// The shader's queue unless set here.
     int RenderQueue() const;
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    /// Opaque copies of one mesh whose materials differ at most in "_Color" may be drawn in one
+    /// call, when the shader has instanced sources; the pixels stay the same.
+    bool EnableInstancing() const { return enableInstancing_; }
+    void SetEnableInstancing(bool enable) { enableInstancing_ = enable; }
 
     // Main colour "_Color" and main texture "_MainTex".
     Engine::Color Color() const { return GetColor("_Color"); }
@@ -64,6 +68,7 @@ private:
     std::shared_ptr<Shader> shader_;
     ShaderProperties properties_;
     int renderQueue_ = -1;
+    bool enableInstancing_ = false;
 };
 
 }  // namespace Engine

@@ -241,6 +241,35 @@ void Mesh::UploadIndices(std::size_t first, std::size_t count, unsigned usage) {
     uploadedBytes_ += changed;
 }
 
+void Mesh::BindInstances(const float* values, std::size_t count) {
+    if (!vertexArray_)
+        return;
+    constexpr GLsizei stride = FLOATS_PER_INSTANCE * sizeof(float);
+    if (!instanceBuffer_) {
+        instanceBuffer_ = GlObject::Create(GlKind::Buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
+        // Two matrices of four columns, then the colour; plain draws of the mesh leave them be.
+        for (GLuint column = 0; column < 9; ++column) {
+            const GLuint attribute = 4 + column;
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+            glVertexAttribDivisor(attribute, 1);
+        }
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
+    }
+    const std::size_t bytes = count * stride;
+    const DriverTime::Scope driver;
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 3 / 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), values);
+    uploadedBytes_ += bytes;
+}
+
 bool Mesh::BindForDraw() {
     if (UploadPending())
         Upload();

@@ -74,6 +74,12 @@ public:
     /// Uploads changes and binds the vertex array; false when there is nothing to draw.
     bool BindForDraw();
     int IndexCount() const { return drawIndexCount_; }
+    /// Floats per copy in an instanced draw: its model-view-projection matrix, its
+    /// world-to-object matrix (both column by column) and its colour.
+    static constexpr int FLOATS_PER_INSTANCE = 36;
+    /// After BindForDraw: sends `count` copies' values (FLOATS_PER_INSTANCE each) to the
+    /// mesh's instance buffer, which feeds attributes 4 to 12 once per copy.
+    void BindInstances(const float* values, std::size_t count);
     /// Bytes sent to the GPU over the mesh's life, for benchmarks and the frame figures.
     std::size_t UploadedBytes() const { return uploadedBytes_; }
 
@@ -105,7 +111,9 @@ private:
     GlObject vertexArray_;
     GlObject vertexBuffer_;
     GlObject indexBuffer_;
+    GlObject instanceBuffer_;
     std::size_t vertexCapacity_ = 0;
+    std::size_t instanceCapacity_ = 0;
     std::size_t indexCapacity_ = 0;
     int drawIndexCount_ = 0;
     // Everything from these on differs from the GPU copy, for vertices up to verticesTo_.

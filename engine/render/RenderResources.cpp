@@ -54,6 +54,7 @@ struct NamedTexture {
 struct MaterialFile {
     std::string shader;
     int renderQueue = -1;
+    bool instancing = false;
     std::vector<NamedValue<Color>> colors;
     std::vector<NamedValue<float>> floats;
     std::vector<NamedValue<Vector4>> vectors;
@@ -62,6 +63,7 @@ struct MaterialFile {
     void Reflect(Reflector& r) {
         r.Field("shader", shader);
         r.Field("renderQueue", renderQueue);
+        r.Field("instancing", instancing);
         r.Field("colors", colors);
         r.Field("floats", floats);
         r.Field("vectors", vectors);
@@ -108,6 +110,7 @@ std::shared_ptr<Material> LoadMaterial(const ResourceFile& file) {
     auto material = std::make_shared<Material>(Shader::Find(record.shader));
     if (record.renderQueue >= 0)
         material->SetRenderQueue(record.renderQueue);
+    material->SetEnableInstancing(record.instancing);
     for (const NamedValue<Color>& c : record.colors)
         material->SetColor(c.name, c.value);
     for (const NamedValue<float>& f : record.floats)

@@ -4,9 +4,9 @@
 //   meshes    "Meshes/Cake3"   -> Meshes/Cake3.mesh.json     (vertices, normals, uv, colors,
 //                                                             triangles)
 //   materials "Materials/Cake" -> Materials/Cake.mat.json    (shader by name, render queue,
-//                                                             named colours, floats, vectors
-//                                                             and textures with scale and
-//                                                             offset)
+//                                                             instancing, named colours,
+//                                                             floats, vectors and textures
+//                                                             with scale and offset)
 //   shaders   "Shaders/Glass"  -> Shaders/Glass.shader.json  (render state and GLSL files,
 //                                                             see ShaderLoader)
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/core/DriverTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -105,12 +107,27 @@ Shader* ShaderFor(const Camera& camera, const Material& material) {
     return !value.empty() && value == replacement->Tag(tag) ? replacement.get() : nullptr;
 }
 
+/// The value a draw's "_Color" uniform gets from its material, as the plain draw looks it up.
+Vector4 MaterialColor(const Material& material, const Shader& shader) {
+    static constexpr std::string_view COLOR = "_Color";
+    const ShaderProperties* bags[] = {&material.Properties(), &shader.Source().defaults,
+                                      &Shader::Globals()};
+    for (const ShaderProperties* bag : bags) {
+        if (const Vector4* found = bag->FindVector(COLOR))
+            return *found;
+    }
+    return Vector4(0);
+}
+
+/// How a pass sends its opaque copies of one mesh: one call each, or one call for all.
+enum class Submission { EachItem, Instanced };
+
 class CameraPass {
 public:
     CameraPass(Camera& camera, RenderScene& scene, World& world)
         : camera_(camera), scene_(scene), frame_(MakeFrameUniforms(camera, scene, world)) {}
 
-    void Run() {
+    void Run(Submission submission) {
         const Target target = BindTarget(camera_);
         hasDepth_ = target.hasDepth;
         const Rect pixels = camera_.PixelRect();
@@ -122,8 +139,10 @@ public:
         glFrontFace(GL_CW);
         state_.Invalidate();
         Collect();
-        for (const DrawItem& item : items_)
-            Draw(item);
+        if (submission == Submission::Instanced)
+            DrawItems();
+        else
+            DrawItems_Literal();
         glBindVertexArray(0);
         if (!activeMasks_.empty() || stencilDirty_)
             ClearStencil();
@@ -165,6 +184,104 @@ private:
                 return a.distance > b.distance;
             return a.sequence < b.sequence;
         });
+    }
+
+    void DrawItems_Literal() {
+        for (const DrawItem& item : items_)
+            Draw(item);
+    }
+
+    /// Copies of a mesh that may share a call gather in a batch, drawn when something whose
+    /// pixels depend on what came before it is reached, or at the end. Everything drawn in the
+    /// meantime is opaque and depth tested, so drawing the batch earlier than its later copies
+    /// changes no pixel.
+    void DrawItems() {
+        for (const DrawItem& item : items_) {
+            if (Batch* batch = BatchFor(item)) {
+                batch->items.push_back(&item);
+                continue;
+            }
+            if (!OrderFree(item))
+                FlushBatches();
+            Draw(item);
+        }
+        FlushBatches();
+    }
+
+    struct Batch {
+        Shader* shader = nullptr;
+        std::vector<const DrawItem*> items;
+    };
+
+    /// Opaque, depth tested and written, no blending and no stencil: the nearest surface wins
+    /// wherever it is drawn in the sequence.
+    bool OrderFree(const DrawItem& item) const {
+        if (!item.material || !item.mesh)
+            return true;
+        const Shader* shader = ShaderFor(camera_, *item.material);
+        if (!shader)
+            return true;
+        const ShaderSource& source = shader->Source();
+        return hasDepth_ && item.queue < RenderQueue::FirstTransparent &&
+               item.maskInteraction == SpriteMaskInteraction::None &&
+               source.blend == BlendMode::Opaque && source.zWrite && source.colorWrite &&
+               (source.zTest == CompareFunction::Less ||
+                source.zTest == CompareFunction::LessEqual);
+    }
+
+    Batch* BatchFor(const DrawItem& item) {
+        if (!item.material || !item.mesh || !item.material->EnableInstancing() || item.overrides ||
+            !OrderFree(item))
+            return nullptr;
+        Shader* shader = item.material->GetShader().get();
+        if (ShaderFor(camera_, *item.material) != shader || !shader->InstancedProgram())
+            return nullptr;
+        for (Batch& batch : batches_) {
+            const DrawItem& first = *batch.items.front();
+            if (first.mesh == item.mesh && batch.shader == shader &&
+                first.material->Properties().SameApartFrom(item.material->Properties(), "_Color"))
+                return &batch;
+        }
+        batches_.push_back({shader, {&item}});
+        return &batches_.back();
+    }
+
+    void FlushBatches() {
+        for (const Batch& batch : batches_) {
+            if (batch.items.size() == 1)
+                Draw(*batch.items.front());
+            else
+                DrawInstanced(batch);
+        }
+        batches_.clear();
+    }
+
+    void DrawInstanced(const Batch& batch) {
+        const DrawItem& first = *batch.items.front();
+        Shader& shader = *batch.shader;
+        state_.Apply(shader.Source(), hasDepth_, StencilUse::Off);
+        ShaderProgram& program = *shader.InstancedProgram();
+        program.Use();
+        program.Apply(frame_, first.model,
+                      {nullptr, &first.material->Properties(), &shader.Source().defaults,
+                       &Shader::Globals()});
+        if (!first.mesh->BindForDraw())
+            return;
+        // The same products the plain draw hands its uniforms, so the pixels match.
+        instanceValues_.resize(batch.items.size() * Mesh::FLOATS_PER_INSTANCE);
+        float* out = instanceValues_.data();
+        for (const DrawItem* item : batch.items) {
+            const Matrix4x4 mvp = frame_.viewProjection * item->model;
+            const Matrix4x4 inverse = glm::inverse(item->model);
+            const Vector4 color = MaterialColor(*item->material, shader);
+            out = std::copy_n(glm::value_ptr(mvp), 16, out);
+            out = std::copy_n(glm::value_ptr(inverse), 16, out);
+            out = std::copy_n(glm::value_ptr(color), 4, out);
+        }
+        first.mesh->BindInstances(instanceValues_.data(), batch.items.size());
+        const DriverTime::Scope driver;
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.items.size()));
     }
 
     void Draw(const DrawItem& item) {
@@ -248,6 +365,8 @@ private:
     std::vector<DrawItem> items_;
     std::vector<SpriteMask*> activeMasks_;
     bool stencilDirty_ = false;
+    std::vector<Batch> batches_;
+    std::vector<float> instanceValues_;
 };
 
 }  // namespace
@@ -289,7 +408,13 @@ std::vector<Ref<Camera>> RenderSystem::CamerasWithCanvases(World& world) {
 
 void RenderSystem::RenderCamera(Camera& camera) {
     World& world = camera.GetSceneObject().GetWorld();
-    CameraPass(camera, RenderScene::Of(world), world).Run();
+    CameraPass(camera, RenderScene::Of(world), world).Run(Submission::Instanced);
+    camera.NotifyPostRender();
+}
+
+void RenderSystem::RenderCamera_Literal(Camera& camera) {
+    World& world = camera.GetSceneObject().GetWorld();
+    CameraPass(camera, RenderScene::Of(world), world).Run(Submission::EachItem);
     camera.NotifyPostRender();
 }
 

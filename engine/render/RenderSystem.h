@@ -23,7 +23,11 @@ public:
     static void RenderFrame(World& world);
     /// The enabled cameras the UI pass draws, by canvas sorting order, then depth.
     static std::vector<Ref<Camera>> CamerasWithCanvases(World& world);
+    /// Opaque copies of a mesh with instancing materials go out in one call per mesh and
+    /// material values.
     static void RenderCamera(Camera& camera);
+    /// The same pixels with one call per renderer.
+    static void RenderCamera_Literal(Camera& camera);
 
     /// The framebuffer the player sees, as a CPU texture.
     static std::shared_ptr<Texture2D> CaptureScreen();

@@ -150,4 +150,18 @@ ShaderProgram& Shader::Program() {
     return IsSupported() ? *program_ : ErrorProgram();
 }
 
+ShaderProgram* Shader::InstancedProgram() {
+    if (source_.instancedVertex.empty() || !IsSupported())
+        return nullptr;
+    if (!instancedCompileTried_) {
+        instancedCompileTried_ = true;
+        std::string log;
+        instancedProgram_ =
+            ShaderProgram::Build(source_.instancedVertex, source_.instancedFragment, log);
+        if (!instancedProgram_)
+            Log::Warning("Shader: instanced \"" + name_ + "\" does not compile: " + log);
+    }
+    return instancedProgram_.get();
+}
+
 }  // namespace Engine

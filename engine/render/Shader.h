@@ -62,6 +62,13 @@ struct ShaderSource {
     /// e.g. {"RenderType", "Opaque"}; replacement shaders pick objects by a tag.
     std::map<std::string, std::string, std::less<>> tags;
     ShaderProperties defaults;
+    /// Optional sources drawing many copies of one mesh in one call; empty when the shader has
+    /// none. Besides the usual inputs the vertex stage reads, per copy, `a_InstanceMVP`
+    /// (location 4), `a_InstanceWorldToObject` (8) and `a_InstanceColor` (12, the copy's
+    /// "_Color"); they must work out exactly what the plain sources do, so both draw the same
+    /// pixels.
+    std::string instancedVertex;
+    std::string instancedFragment;
     /// Why the sources could not be put together (a missing file); such a shader draws in
     /// the error colour.
     std::string problem;
@@ -98,12 +105,16 @@ public:
     bool IsSupported();
     /// The compiled program; the engine's error shader when this one does not compile.
     ShaderProgram& Program();
+    /// The compiled instanced program; null when the shader has none or it does not compile.
+    ShaderProgram* InstancedProgram();
 
 private:
     std::string name_;
     ShaderSource source_;
     std::unique_ptr<ShaderProgram> program_;
     bool compileTried_ = false;
+    std::unique_ptr<ShaderProgram> instancedProgram_;
+    bool instancedCompileTried_ = false;
 };
 
 }  // namespace Engine

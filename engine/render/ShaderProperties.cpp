@@ -1,5 +1,7 @@
 #include "engine/render/ShaderProperties.h"
 
+#include <algorithm>
+
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -47,6 +49,37 @@ void ShaderProperties::SetTextureScale(std::string_view name, const Vector2& sca
 
 bool ShaderProperties::Has(std::string_view name) const {
     return FindFloat(name) || FindVector(name) || FindMatrix(name) || FindTexture(name);
+}
+
+namespace {
+
+bool SameTexture(const TextureProperty& a, const TextureProperty& b) {
+    return a.texture == b.texture && a.scale == b.scale && a.offset == b.offset;
+}
+
+}  // namespace
+
+bool ShaderProperties::SameApartFrom(const ShaderProperties& other, std::string_view except) const {
+    if (floats_ != other.floats_ || matrices_ != other.matrices_ ||
+        !std::equal(textures_.begin(), textures_.end(), other.textures_.begin(),
+                    other.textures_.end(), [](const auto& a, const auto& b) {
+                        return a.first == b.first && SameTexture(a.second, b.second);
+                    }))
+        return false;
+    auto a = vectors_.begin();
+    auto b = other.vectors_.begin();
+    while (true) {
+        while (a != vectors_.end() && a->first == except)
+            ++a;
+        while (b != other.vectors_.end() && b->first == except)
+            ++b;
+        if (a == vectors_.end() || b == other.vectors_.end())
+            return a == vectors_.end() && b == other.vectors_.end();
+        if (a->first != b->first || a->second != b->second)
+            return false;
+        ++a;
+        ++b;
+    }
 }
 
 void ShaderProperties::Clear() {

@@ -38,6 +38,8 @@ public:
     }
     bool Has(std::string_view name) const;
     void Clear();
+    /// Whether both hold the same values, leaving the vector `except` out of the comparison.
+    bool SameApartFrom(const ShaderProperties& other, std::string_view except) const;
 
 private:
     template <class T>
