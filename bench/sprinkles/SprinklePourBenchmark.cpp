@@ -9,6 +9,11 @@
 // driver's threads, and "main_ms" is the main thread's share (game, physics and the submission
 // of the draws). Counters: "dynamic_left" the bodies still dynamic at the end, "awake" those
 // the solver still moves, "worst_ms" the slowest frame timed.
+//
+// BM_DrawPieces draws the camera's picture of a poured pile, its copies of each piece mesh in
+// one instanced call; BM_DrawPieces_Literal draws the same picture one call per piece. Both
+// wait for the picture to be finished; the time is the process's CPU time per picture, the GL
+// driver's threads included.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/DriverTime.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -32,6 +38,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
@@ -40,6 +47,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/serialize/Resources.h"
 #include "game/framework/Layers.h"
 #include "game/geometry/Polyline.h"
 #include "game/render/CakeComponents.h"
@@ -65,7 +73,22 @@ constexpr float SPACING = 0.4f;
 constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 1920;
 
-/// A piece as the levels author them: a small box with a rigid body, a mesh and a material.
+/// The strands of the first sprinkle levels, copied so that each run's GL context uploads its
+/// own; a plain box when the assets are not there.
+std::shared_ptr<Mesh> StrandMesh() {
+    const auto loaded = Resources::Load<Mesh>("Meshes/Sprinkles/Strand");
+    if (!loaded)
+        return MeshPrimitives::Cube(1);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices(loaded->Vertices());
+    mesh->SetNormals(loaded->Normals());
+    mesh->SetUv(loaded->Uv());
+    mesh->SetTriangles(loaded->Triangles());
+    return mesh;
+}
+
+/// A piece as the levels author them: a small box with a rigid body, a mesh and a material
+/// that lets its copies be drawn in one call.
 SprinkleObject* MakeTemplate(Transform& set) {
     SceneObject* piece = SceneObject::Create("Piece", &set);
     piece->SetActive(false);
@@ -75,16 +98,18 @@ SprinkleObject* MakeTemplate(Transform& set) {
     rigidbody->SetDrag(0.5f);
     rigidbody->SetAngularDrag(1);
     piece->AddComponent<BoxCollider>()->SetSize({1, 1, 0.5f});
-    piece->AddComponent<MeshFilter>()->SetSharedMesh(MeshPrimitives::Cube(1));
+    piece->AddComponent<MeshFilter>()->SetSharedMesh(StrandMesh());
     auto* renderer = piece->AddComponent<MeshRenderer>();
-    renderer->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Lit")));
+    auto material = std::make_shared<Material>(Shader::Find("Lit"));
+    material->SetEnableInstancing(true);
+    renderer->SetSharedMaterial(material);
     auto* sprinkle = piece->AddComponent<SprinkleObject>();
     sprinkle->rigidbody = rigidbody;
     sprinkle->meshRenderer = renderer;
     return sprinkle;
 }
 
-Sprinkles* BuildScene(bool rendered) {
+Sprinkles* BuildScene(bool rendered, Camera*& view) {
     const auto cake = Frosting::Testing::CakeMesh(CAKE_RADIUS, TOP, 96);
     SceneObject* body = SceneObject::Create("Cake body");
     body->SetLayer(Layers::CakeSurface);
@@ -97,7 +122,7 @@ Sprinkles* BuildScene(bool rendered) {
         SceneObject* camera = SceneObject::Create("Camera");
         camera->GetTransform().SetPosition({0, 6, -5});
         camera->GetTransform().SetEulerAngles({50, 0, 0});
-        camera->AddComponent<Camera>();
+        view = camera->AddComponent<Camera>();
         SceneObject::Create("Light")->AddComponent<Light>();
     }
 
@@ -172,7 +197,7 @@ public:
         RegisterCakeComponents();
         RegisterSprinklesComponents();
         Physics::IgnoreLayerCollision(Layers::NoCollideSprinkle, Layers::NoCollideSprinkle);
-        set_ = BuildScene(context_ != nullptr);
+        set_ = BuildScene(context_ != nullptr, camera_);
         line_ = Spiral(pieces);
         set_->Begin(line_, line_->StartPosition(), type, false);
     }
@@ -213,12 +238,35 @@ public:
 
     std::size_t Awake() { return PhysicsWorld::Of(world_).AwakeBodyCount(); }
 
+    /// CPU seconds of one picture of the scene drawn by `render`, waited for: the process's,
+    /// the main thread's, and the main thread's outside the driver's calls.
+    struct PictureCost {
+        double process = 0;
+        double mainThread = 0;
+        double ours = 0;
+    };
+    PictureCost Picture(void (*render)(Camera&)) {
+        const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const std::int64_t driver = DriverTime::Total();
+        render(*camera_);
+        const double drawn = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const std::int64_t drawnDriver = DriverTime::Total();
+        auto pixel = std::make_shared<Texture2D>(1, 1);
+        pixel->ReadScreenPixels(Rect{0, 0, 1, 1});
+        benchmark::DoNotOptimize(pixel->GetPixel32(0, 0));
+        return {CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process,
+                CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread,
+                drawn - thread - static_cast<double>(drawnDriver - driver) * 1e-9};
+    }
+
 private:
     std::unique_ptr<HeadlessContext> context_;
     World world_;
     int pieces_;
     SprinkleAnimation type_;
     Sprinkles* set_ = nullptr;
+    Camera* camera_ = nullptr;
     std::shared_ptr<Polyline> line_;
     int frame_ = 0;
 };
@@ -297,6 +345,44 @@ void BM_SettledFrameRendered(benchmark::State& state) {
     SettledFrames(state, true);
 }
 
+void DrawPieces(benchmark::State& state, void (*render)(Camera&)) {
+    const int pieces = static_cast<int>(state.range(0));
+    Pour pour(pieces, SprinkleAnimation::Simulate, true);
+    if (!pour.Renders()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    while (pour.Pouring())
+        pour.Frame();
+    for (int i = 0; i < SETTLE_LIMIT && pour.Awake() > 0; ++i)
+        pour.Frame();
+    pour.Picture(render);  // programs compiled, buffers sized
+    double mainThread = 0;
+    double ours = 0;
+    for (auto _ : state) {
+        const Pour::PictureCost cost = pour.Picture(render);
+        state.SetIterationTime(cost.process);
+        mainThread += cost.mainThread;
+        ours += cost.ours;
+    }
+    const double pictures = static_cast<double>(state.iterations());
+    state.counters["pieces"] = pieces;
+    state.counters["main_ms"] = mainThread / pictures * 1000;
+    state.counters["ours_ms"] = ours / pictures * 1000;
+}
+
+void BM_DrawPieces_Literal(benchmark::State& state) {
+    DrawPieces(state, &RenderSystem::RenderCamera_Literal);
+}
+void BM_DrawPieces(benchmark::State& state) {
+    DrawPieces(state, &RenderSystem::RenderCamera);
+}
+
+void PileSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("pieces")->Arg(500)->Arg(2000);
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"pieces", "type"});
     for (const auto type : {SprinkleAnimation::Physics, SprinkleAnimation::Simulate}) {
@@ -311,6 +397,8 @@ BENCHMARK(BM_PourFrame)->Apply(Sizes);
 BENCHMARK(BM_SettledFrame)->Apply(Sizes);
 BENCHMARK(BM_PourFrameRendered)->Apply(Sizes);
 BENCHMARK(BM_SettledFrameRendered)->Apply(Sizes);
+BENCHMARK(BM_DrawPieces_Literal)->Apply(PileSizes);
+BENCHMARK(BM_DrawPieces)->Apply(PileSizes);
 
 }  // namespace
 
