@@ -26,6 +26,14 @@ function(frosting_use_build_content name)
   set_target_properties(${name} PROPERTIES BUILD_RPATH ${FROSTING_NATIVE_LIBRARY_DIR})
 endfunction()
 
+# frosting_compile_alone(SOURCES...): files of this folder that keep a compilation of their own in
+# batched (unity) builds: they have helpers of the same name as another file's in an anonymous
+# namespace, or a class member of a file-local type, which GCC's -Wsubobject-linkage refuses
+# once the file is included by another.
+function(frosting_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # frosting_library(NAME SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # A static library of our own code; headers are included as "engine/core/Transform.h".
 function(frosting_library name)
