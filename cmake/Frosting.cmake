@@ -44,14 +44,21 @@ function(frosting_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# frosting_test(NAME [SERIAL] LABEL label SOURCES ... [DEPS ...])
+# frosting_test(NAME [SERIAL] LABEL label [FIRST] SOURCES ... [DEPS ...])
 # One GoogleTest executable per library; every case gets the library's CTest label.
 # SERIAL cases run alone: long booted runs that must not share the cores with the rest.
+# FIRST cases start before the others in a run without timings of its own (a clean build):
+# binaries with minute-long cases, so that none of them is left running alone at the end.
+# Once ctest has timed a run it orders by those timings instead.
 function(frosting_test name)
-  cmake_parse_arguments(ARG "SERIAL" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;FIRST" "LABEL" "SOURCES;DEPS" ${ARGN})
   set(serial FALSE)
   if(ARG_SERIAL)
     set(serial TRUE)
+  endif()
+  set(cost 0)
+  if(ARG_FIRST)
+    set(cost 60)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${FROSTING_WARNINGS})
@@ -62,7 +69,7 @@ function(frosting_test name)
                                              FROSTING_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     # Tests never touch the player's own data folder.
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 RUN_SERIAL ${serial}
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 RUN_SERIAL ${serial} COST ${cost}
                ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home"
     DISCOVERY_TIMEOUT 60)
 endfunction()
