@@ -344,6 +344,7 @@ bool Application::NextFrame() {
     context_->Present();
     Trace().AfterFrame();
     MarkStartup(*world_, frame_);
+    FrameStats::Of(*world_).RecordResident(ProcessMemory::ResidentBytes());
     const double measured = pacer_->EndFrame(!context_->HasVsync());
     if (options_.fixedDt <= 0 && measured > 0)
         delta_ = measured;

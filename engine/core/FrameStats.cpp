@@ -26,6 +26,10 @@ nlohmann::ordered_json Summary(const DurationHistogram& h) {
             {"max", Rounded(h.MaxMs())}};
 }
 
+double Megabytes(std::uint64_t bytes) {
+    return std::round(static_cast<double>(bytes) / 1e5) / 10.0;
+}
+
 nlohmann::ordered_json Optional(const std::optional<double>& ms) {
     return ms ? nlohmann::ordered_json(Rounded(*ms)) : nlohmann::ordered_json();
 }
@@ -107,6 +111,17 @@ void FrameStats::RecordSaveWait(std::int64_t wallNs) {
     saveWaits_.Add(wallNs);
 }
 
+void FrameStats::RecordResident(std::uint64_t bytes) {
+    peakResidentBytes_ = std::max(peakResidentBytes_, bytes);
+    if (levels_.empty())
+        return;
+    Level& level = levels_.back();
+    if (bytes > level.peakResidentBytes) {
+        level.peakResidentBytes = bytes;
+        level.peakResidentFrame = frameNumber_;
+    }
+}
+
 const DurationHistogram& FrameStats::Section(FrameSection section) const {
     return sections_[static_cast<std::size_t>(section)];
 }
@@ -119,6 +134,7 @@ nlohmann::ordered_json FrameStats::Dump() const {
     dump["startupCpuMs"] = {{"toFirstFrame", Optional(startup_.cpuToFirstFrameMs)},
                             {"toHomeFrame", Optional(startup_.cpuToHomeFrameMs)}};
     dump["frames"] = frame_.Count();
+    dump["peakResidentMb"] = Megabytes(peakResidentBytes_);
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
     for (std::size_t s = 0; s < SECTION_COUNT; ++s)
         phases[SECTION_NAMES[s]] = Summary(sections_[s]);
@@ -134,7 +150,9 @@ nlohmann::ordered_json FrameStats::Dump() const {
                           {"frameP99Ms", Rounded(entry.frame.QuantileMs(0.99))},
                           {"frameMaxMs", Rounded(entry.frame.MaxMs())},
                           {"framesOver16Ms", entry.slowFrames},
-                          {"slowestFrame", WorstFrame(entry)}});
+                          {"slowestFrame", WorstFrame(entry)},
+                          {"peakResidentMb", Megabytes(entry.peakResidentBytes)},
+                          {"peakResidentFrame", entry.peakResidentFrame}});
     }
     dump["perLevel"] = std::move(levels);
     dump["saves"] = {

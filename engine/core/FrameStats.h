@@ -35,6 +35,9 @@ public:
         // The slowest frame, by section: where a spike comes from.
         std::uint64_t worstFrame = 0;
         std::array<std::int64_t, SECTION_COUNT> worstSections{};
+        // The highest resident size seen while it played, and where it was.
+        std::uint64_t peakResidentBytes = 0;
+        std::uint64_t peakResidentFrame = 0;
     };
 
     struct Startup {
@@ -64,6 +67,9 @@ public:
     void RecordSave(std::int64_t mainThreadCpuNs, std::int64_t mainThreadWallNs);
     /// A repeatable run waiting for the writer at the frame a save's outcome is taken in.
     void RecordSaveWait(std::int64_t wallNs);
+    /// The process's resident size after a frame: which level raises the peak, and whether
+    /// repeats stay flat.
+    void RecordResident(std::uint64_t bytes);
 
     Startup& StartupMarks() { return startup_; }
     /// The home screen came up this frame; the front end notes when it has been drawn.
@@ -84,6 +90,7 @@ private:
     DurationHistogram savesWall_;
     DurationHistogram saveWaits_;
     std::vector<Level> levels_;
+    std::uint64_t peakResidentBytes_ = 0;
     std::array<std::int64_t, SECTION_COUNT> current_{};
     std::int64_t lapCpu_ = 0;
     std::int64_t lapDriver_ = 0;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // How the process's heap gives memory back. Pictures, meshes and GPU copies of a level come
 // and go in blocks of megabytes; held in the heap between levels they would keep the
 // resident size at its highest point for the rest of the run.
@@ -10,5 +12,8 @@ namespace Engine::ProcessMemory {
 void KeepLargeBlocksApart();
 /// Gives the system back the free pages inside the heap (after a level's assets went).
 void ReturnFreePages();
+/// Bytes of the process resident in memory now (heap, mapped files, driver buffers); 0 where
+/// the system does not say.
+std::uint64_t ResidentBytes();
 
 }  // namespace Engine::ProcessMemory

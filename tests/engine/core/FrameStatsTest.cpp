@@ -182,4 +182,30 @@ TEST_F(FrameStatsTest, DumpHasEverySectionLevelAndSave) {
     EXPECT_EQ(dump["saves"]["takeInWaitWallMs"]["max"], 7.0);
 }
 
+TEST_F(FrameStatsTest, ResidentPeaksAreKeptPerLevelWithTheirFrame) {
+    constexpr std::uint64_t MB = 1'000'000;
+    FrameStats stats;
+    const auto frame = [&stats](std::uint64_t number, std::uint64_t residentBytes) {
+        stats.BeginFrame(number);
+        stats.EndFrame();
+        stats.RecordResident(residentBytes);
+    };
+    frame(1, 300 * MB);  // the boot, before any level: only the overall peak
+    stats.BeginLevel(1, "Ring");
+    frame(2, 120 * MB);
+    frame(3, 180 * MB);
+    frame(4, 150 * MB);
+    stats.BeginLevel(2, "Daisy");
+    frame(5, 160 * MB);
+    frame(6, 160 * MB);
+
+    const nlohmann::ordered_json dump = stats.Dump();
+    EXPECT_EQ(dump["peakResidentMb"], 300.0);
+    ASSERT_EQ(dump["perLevel"].size(), 2u);
+    EXPECT_EQ(dump["perLevel"][0]["peakResidentMb"], 180.0);
+    EXPECT_EQ(dump["perLevel"][0]["peakResidentFrame"], 3);
+    EXPECT_EQ(dump["perLevel"][1]["peakResidentMb"], 160.0) << "not the earlier level's peak";
+    EXPECT_EQ(dump["perLevel"][1]["peakResidentFrame"], 5) << "the first frame at the peak";
+}
+
 }  // namespace
