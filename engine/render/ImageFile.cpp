@@ -52,6 +52,17 @@ std::optional<ImageData> ImageFile::Decode(std::span<const std::uint8_t> bytes) 
     return image;
 }
 
+std::optional<std::pair<int, int>> ImageFile::ReadSize(std::span<const std::uint8_t> bytes) {
+    int width = 0, height = 0, channels = 0;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                               &channels)) {
+        Log::Warning("Image: not a picture the decoder reads");
+        return std::nullopt;
+    }
+    return std::pair{width, height};
+}
+
 std::optional<ImageData> ImageFile::Load(const std::string& path) {
     const Files::ReadResult file = Files::ReadWholeFile(path, MAX_FILE_BYTES);
     if (file.status != Files::ReadStatus::Ok) {

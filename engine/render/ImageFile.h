@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Color32.h"
@@ -22,6 +23,9 @@ class ImageFile {
 public:
     /// Empty on a broken or unsupported file (a warning is logged).
     static std::optional<ImageData> Decode(std::span<const std::uint8_t> bytes);
+    /// Width and height from the file's header, without decoding the pixels; empty (and a
+    /// warning) when the header is not one the decoder reads.
+    static std::optional<std::pair<int, int>> ReadSize(std::span<const std::uint8_t> bytes);
     static std::optional<ImageData> Load(const std::string& path);
     static std::vector<std::uint8_t> EncodePng(const ImageData& image);
     /// False when the file cannot be written (a warning is logged).

@@ -17,17 +17,22 @@
 namespace Engine {
 namespace {
 
-/// Pictures asked for as sprites or plain textures are only sampled: their CPU pixels go once
-/// the GPU has them. Asked for as a Texture2D they stay readable.
+/// Pictures asked for as sprites or plain textures are only sampled: they are decoded when
+/// first drawn and their CPU pixels go once the GPU has them. Asked for as a Texture2D they
+/// are decoded now and stay readable.
 std::shared_ptr<Texture2D> LoadTexture(const ResourceFile& file, bool readable) {
     const std::optional<std::string> bytes = file.ReadAll();
     auto texture = std::make_shared<Texture2D>(1, 1);
-    if (!bytes || !texture->LoadImage(
-                      {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()})) {
+    bool loaded = false;
+    if (bytes && readable)
+        loaded = texture->LoadImage(
+            {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    else if (bytes)
+        loaded = texture->LoadImageForSampling({bytes->begin(), bytes->end()});
+    if (!loaded) {
         Log::Warning(file.displayName + ": not a readable picture");
         return nullptr;
     }
-    texture->Apply(true, !readable);
     return texture;
 }
 

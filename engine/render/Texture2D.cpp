@@ -39,10 +39,38 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     width_ = image->width;
     height_ = image->height;
     pixels_ = std::move(image->pixels);
+    encoded_ = {};
     released_ = releaseAfterUpload_ = false;
     uploaded_ = false;
     Apply();
     return true;
+}
+
+bool Texture2D::LoadImageForSampling(std::vector<std::uint8_t> encoded) {
+    const std::optional<std::pair<int, int>> size = ImageFile::ReadSize(encoded);
+    if (!size)
+        return false;
+    width_ = std::max(size->first, 1);
+    height_ = std::max(size->second, 1);
+    pixels_ = {};
+    encoded_ = std::move(encoded);
+    released_ = releaseAfterUpload_ = true;
+    uploaded_ = false;
+    gpuDirty_ = true;
+    hasMipmaps_ = mipChain_;
+    return true;
+}
+
+void Texture2D::DecodeForUpload() {
+    std::optional<ImageData> image = ImageFile::Decode(encoded_);
+    encoded_ = {};
+    if (image && image->width == width_ && image->height == height_)
+        pixels_ = std::move(image->pixels);
+    else
+        pixels_.assign(static_cast<std::size_t>(width_) * height_, Color32(0, 0, 0, 0));
+    released_ = false;
+    releaseAfterUpload_ = true;
+    uploaded_ = false;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -112,6 +140,7 @@ void Texture2D::Resize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     pixels_.assign(static_cast<std::size_t>(width_) * height_, Color32(0, 0, 0, 0));
+    encoded_ = {};
     uploaded_ = false;
     gpuDirty_ = true;
     released_ = releaseAfterUpload_ = false;
@@ -130,6 +159,8 @@ void Texture2D::Apply(bool updateMipmaps, bool releasePixels) {
 std::uint32_t Texture2D::Bind() {
     EnsureTexture();
     glBindTexture(GL_TEXTURE_2D, TextureId());
+    if (!encoded_.empty())
+        DecodeForUpload();
     if (gpuDirty_ || !uploaded_) {
         const DriverTime::Scope driver;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -1,7 +1,8 @@
 #pragma once
 // A texture with CPU pixels (RGBA8, bottom row first). Changes reach the GPU on Apply().
-// Textures that are only sampled may drop their CPU pixels once uploaded: reads then see
-// transparent black and writes are ignored, until Resize or LoadImage gives new pixels.
+// Textures that are only sampled may drop their CPU pixels once uploaded, or keep a picture
+// encoded until it is first drawn: reads then see transparent black and writes are ignored,
+// until Resize or LoadImage gives new pixels.
 
 #include <memory>
 #include <span>
@@ -27,6 +28,11 @@ public:
     static std::shared_ptr<Texture2D> Load(const std::string& path);
     /// Replaces size and pixels with a decoded PNG; false (texture unchanged) when broken.
     bool LoadImage(std::span<const std::uint8_t> bytes);
+    /// Takes an encoded picture that is only ever sampled: its size is read now, its pixels
+    /// are decoded when it is first drawn and dropped once the GPU has them, so pictures that
+    /// wait to be shown (or never are) cost their file size only. False (texture unchanged)
+    /// when the header is broken; a body broken past it is drawn transparent, with a warning.
+    bool LoadImageForSampling(std::vector<std::uint8_t> encoded);
 
     Color GetPixel(int x, int y) const;
     Color32 GetPixel32(int x, int y) const;
@@ -63,11 +69,13 @@ public:
 private:
     void ReadFramebuffer(std::uint32_t framebuffer, int sourceWidth, int sourceHeight,
                          const Rect& region, int destX, int destY);
+    void DecodeForUpload();
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x);
     }
 
     std::vector<Color32> pixels_;
+    std::vector<std::uint8_t> encoded_;  // a sampled picture not drawn yet
     bool mipChain_;
     bool uploaded_ = false;
     bool gpuDirty_ = true;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlObject.h"
@@ -150,6 +152,52 @@ TEST_F(ResourceLoadersTest, PicturesOnlySampledDropTheirPixelsOnceUploaded) {
         c.texture->Fill(Color::White());
         EXPECT_TRUE(c.texture->IsReadable());
         EXPECT_EQ(c.texture->GetPixel32(1, 1), Color32(255, 255, 255, 255));
+    }
+}
+
+TEST_F(ResourceLoadersTest, SampledPicturesWaitEncodedUntilFirstDrawn) {
+    const Color32 colour(200, 30, 60, 255);
+    WritePicture("Textures/whole.png", 5, 4, colour);
+    // A picture whose header is sound but whose pixels were cut off in the middle.
+    const std::filesystem::path whole = folder / "Textures/whole.png";
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::create_directories(folder / "Broken");
+    std::ofstream(folder / "Broken/cut.png", std::ios::binary) << bytes.substr(0, 40);
+    std::ofstream(folder / "Broken/header.png", std::ios::binary) << bytes.substr(0, 12);
+
+    struct Case {
+        const char* path;
+        bool loads;
+        Color32 drawn;
+        std::size_t warnings;  // by the time it has been drawn
+    };
+    const Case cases[] = {
+        {"Textures/whole", true, colour, 0},
+        {"Broken/cut", true, Color32(0, 0, 0, 0), 1},
+        {"Broken/header", false, Color32(0, 0, 0, 0), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        const auto texture = std::dynamic_pointer_cast<Texture2D>(Resources::Load<Texture>(c.path));
+        if (!c.loads) {
+            EXPECT_EQ(texture, nullptr);
+            EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
+            continue;
+        }
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->IsReadable()) << "nothing reads what is only sampled";
+        EXPECT_EQ(texture->Width(), 5) << "the size is known before the pixels are";
+        EXPECT_EQ(texture->Height(), 4);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "the pixels are not decoded yet";
+        EXPECT_EQ(GpuTexel(*texture), c.drawn);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
+        EXPECT_FALSE(texture->IsReadable());
+        EXPECT_EQ(GpuTexel(*texture), c.drawn) << "drawn again from what the GPU keeps";
     }
 }
 
