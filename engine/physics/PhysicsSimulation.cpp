@@ -44,6 +44,15 @@ bool IsTrigger(const btCollisionObject* object) {
 
 }  // namespace
 
+btDefaultCollisionConstructionInfo PooledCollisionInfo() {
+    constexpr int POOLED_MANIFOLDS = 512;
+    constexpr int POOLED_ALGORITHMS = 512;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOLED_MANIFOLDS;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOLED_ALGORITHMS;
+    return info;
+}
+
 PhysicsSimulation::PhysicsSimulation() {
     gContactAddedCallback = &SmoothMeshContact;  // the same for every world
     dynamics.setGravity(gravity);

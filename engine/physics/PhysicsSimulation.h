@@ -22,8 +22,13 @@ namespace Engine {
 
 class Collider;
 
+/// Bullet's pools of contact manifolds and pair algorithms, an eighth of the default ones that
+/// take 4 MB from the start. Beyond a pool Bullet takes its blocks from the heap, so a busier
+/// scene still simulates the same.
+btDefaultCollisionConstructionInfo PooledCollisionInfo();
+
 struct PhysicsSimulation : btOverlapFilterCallback {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PooledCollisionInfo()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

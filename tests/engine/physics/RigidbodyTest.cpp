@@ -28,6 +28,21 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndWritesItsPoseBack) {
     EXPECT_EQ(BodyOf(crate).Position(), PositionOf(crate));
 }
 
+TEST_F(RigidbodyTest, MoreRestingContactsThanBulletsPoolsHoldAllSettleOnTheGround) {
+    // Far more touching pairs than the pooled manifolds: the rest come from the heap.
+    constexpr int SIDE = 28;
+    Box("ground", {0, -0.5f, 0}, {40, 1, 40}, Motion::Static);
+    std::vector<SceneObject*> crates;
+    for (int x = 0; x < SIDE; ++x) {
+        for (int z = 0; z < SIDE; ++z)
+            crates.push_back(Box("crate", {x - SIDE / 2.0f, 0.4f, z - SIDE / 2.0f}, Vector3(0.5f),
+                                 Motion::Dynamic));
+    }
+    Run(60);
+    for (SceneObject* crate : crates)
+        ASSERT_NEAR(PositionOf(crate).y, 0.25f, 0.02f) << PositionOf(crate).x;
+}
+
 TEST_F(RigidbodyTest, TurningKinematicFreezesItAndLettingGoStartsFromRest) {
     SceneObject* crate = Crate();
     Run(20);
