@@ -97,7 +97,6 @@ HeadlessContext::~HeadlessContext() {
     if (!display_)
         return;
     if (context_) {
-        WaitForFrameInFlight();
         DestroySurface();
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
@@ -172,24 +171,11 @@ void HeadlessContext::SetSamples(int samples) {
 void HeadlessContext::Present() {
     // Nothing to show, and no swap to hold the game back: without a wait the driver queues
     // frame after frame for its rasterising threads, each queued frame holding its binned
-    // draws, and memory grows with how far the threads fall behind. One frame stays in
-    // flight, as with a double-buffered window, so drawing still overlaps the next update.
-    GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
-    WaitForFrameInFlight();
-    frameInFlight_ = frame;
-}
-
-void HeadlessContext::WaitForFrameInFlight() {
-    if (!frameInFlight_)
-        return;
-    GLsync frame = static_cast<GLsync>(frameInFlight_);
-    constexpr GLuint64 WAIT_NANOSECONDS = 1'000'000'000;
-    GLenum status = GL_TIMEOUT_EXPIRED;
-    while (status == GL_TIMEOUT_EXPIRED)
-        status = glClientWaitSync(frame, GL_SYNC_FLUSH_COMMANDS_BIT, WAIT_NANOSECONDS);
-    glDeleteSync(frame);
-    frameInFlight_ = nullptr;
+    // draws, and memory grows with how far the threads fall behind. The frame is finished
+    // before the next one is drawn: a frame in flight beside the one being drawn would hold a
+    // second set of binned draws, over ten megabytes in a level with long piped strokes, for
+    // an overlap that only makes headless runs a little faster.
+    glFinish();
 }
 
 }  // namespace Engine

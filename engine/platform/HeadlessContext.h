@@ -38,13 +38,10 @@ private:
     void CreateSurface();
     void CreateResolveTarget();
     void DestroySurface();
-    void WaitForFrameInFlight();
 
     void* display_ = nullptr;
     void* context_ = nullptr;
     void* pbuffer_ = nullptr;
-    // The previous frame's fence: presenting waits for it, as a swap chain would.
-    void* frameInFlight_ = nullptr;
     std::uint32_t framebuffer_ = 0;
     std::uint32_t colorBuffer_ = 0;
     std::uint32_t depthBuffer_ = 0;
