@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,9 @@ struct OpenAlBackend::Device {
 namespace {
 
 constexpr int LOOPBACK_CHANNELS = 2;
+// Sounds play flat, without effects: voices need no effect sends, each of which would add its
+// filters and gains to every one of the 256 voices the context keeps from the start.
+constexpr ALCint EFFECT_SENDS = 0;
 
 }  // namespace
 
@@ -42,7 +46,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice() {
     device->device = alcOpenDevice(nullptr);
     if (!device->device)
         return nullptr;
-    device->context = alcCreateContext(device->device, nullptr);
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, EFFECT_SENDS, 0};
+    device->context = alcCreateContext(device->device, attributes);
     if (!device->context)
         return nullptr;
     ALCint frequency = 0;
@@ -67,13 +72,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate) {
     if (!device->device ||
         !isFormatSupported(device->device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))
         return nullptr;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,
-                                 sampleRate,
-                                 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,           ALC_FREQUENCY,   sampleRate,
+                                 ALC_MAX_AUXILIARY_SENDS,  EFFECT_SENDS,    0};
     device->context = alcCreateContext(device->device, attributes);
     if (!device->context)
         return nullptr;
