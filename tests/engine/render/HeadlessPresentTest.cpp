@@ -1,5 +1,5 @@
-// Presenting a headless frame: it waits for the frame before, as a swap chain would, so
-// queued frames cannot pile up in the driver, and leaves what was drawn readable.
+// Presenting a headless frame: it waits until the frame is drawn, so neither queued frames nor
+// a frame in flight hold their draws in the driver, and leaves what was drawn readable.
 
 #include <gtest/gtest.h>
 
@@ -44,31 +44,26 @@ protected:
     }
 };
 
-TEST_P(HeadlessPresent, EachFrameWaitsForTheOneBeforeAndTheLastReadsBackAsDrawn) {
+TEST_P(HeadlessPresent, EachFrameIsDrawnWhenPresentedAndTheLastReadsBackAsDrawn) {
     const PresentCase& c = GetParam();
     Testing::UseHeadlessScreen(c.width, c.height, c.samples);
     HeadlessContext& context = Testing::SharedHeadlessContext();
     const std::array<Color32, 4> frames{Color32{255, 0, 0, 255}, Color32{0, 255, 0, 255},
                                         Color32{0, 0, 255, 255}, Color32{255, 255, 0, 255}};
-    GLsync drawnBefore = nullptr;
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        // Halfway through, the surface is reallocated while a frame is still in flight.
+        // Halfway through, the surface is reallocated between frames.
         if (i == frames.size() / 2)
             Testing::UseHeadlessScreen(c.resizedWidth, c.resizedHeight, c.samples);
         Draw(context, frames[i]);
         GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         context.Present();
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << i;
-        if (drawnBefore) {
-            // Asked without waiting, and nothing was read back that would have waited.
-            GLint status = GL_UNSIGNALED;
-            glGetSynciv(drawnBefore, GL_SYNC_STATUS, 1, nullptr, &status);
-            EXPECT_EQ(status, GL_SIGNALED) << "frame " << i - 1 << " still being drawn";
-            glDeleteSync(drawnBefore);
-        }
-        drawnBefore = drawn;
+        // Asked without waiting, and nothing was read back that would have waited.
+        GLint status = GL_UNSIGNALED;
+        glGetSynciv(drawn, GL_SYNC_STATUS, 1, nullptr, &status);
+        EXPECT_EQ(status, GL_SIGNALED) << "frame " << i << " still being drawn";
+        glDeleteSync(drawn);
     }
-    glDeleteSync(drawnBefore);
     const auto screen = RenderSystem::CaptureScreen();
     EXPECT_EQ(screen->GetPixel32(1, 0), frames.back());
     EXPECT_EQ(screen->GetPixel32(screen->Width() - 1, screen->Height() - 1), frames.back());
