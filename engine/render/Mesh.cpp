@@ -205,22 +205,26 @@ void Mesh::UploadVertices(std::size_t first, std::size_t end, Layout layout, uns
     }
     if (first >= end)
         return;
-    staging_.resize((end - first) * kFloatsPerVertex);
-    float* out = staging_.data();
-    for (std::size_t i = first; i < end; ++i) {
-        const Vector3 p = vertices_[i];
-        const Vector3 nrm = layout.normals ? normals_[i] : Vector3(0, 0, -1);
-        const Vector2 uv = layout.uv ? uv_[i] : Vector2(0);
-        const Engine::Color c = layout.colors ? colors_[i] : Engine::Color::White();
-        const float values[kFloatsPerVertex] = {p.x,  p.y,  p.z, nrm.x, nrm.y, nrm.z,
-                                                uv.x, uv.y, c.r, c.g,   c.b,   c.a};
-        std::copy(std::begin(values), std::end(values), out);
-        out += kFloatsPerVertex;
+    // Interleaved a run at a time: a whole large mesh would keep a staging copy of itself.
+    constexpr std::size_t RUN_VERTICES = 4096;
+    staging_.resize(std::min(end - first, RUN_VERTICES) * kFloatsPerVertex);
+    for (std::size_t start = first; start < end; start += RUN_VERTICES) {
+        const std::size_t stop = std::min(end, start + RUN_VERTICES);
+        float* out = staging_.data();
+        for (std::size_t i = start; i < stop; ++i) {
+            const Vector3 p = vertices_[i];
+            const Vector3 nrm = layout.normals ? normals_[i] : Vector3(0, 0, -1);
+            const Vector2 uv = layout.uv ? uv_[i] : Vector2(0);
+            const Engine::Color c = layout.colors ? colors_[i] : Engine::Color::White();
+            const float values[kFloatsPerVertex] = {p.x,  p.y,  p.z, nrm.x, nrm.y, nrm.z,
+                                                    uv.x, uv.y, c.r, c.g,   c.b,   c.a};
+            std::copy(std::begin(values), std::end(values), out);
+            out += kFloatsPerVertex;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(start * stride),
+                        static_cast<GLsizeiptr>((stop - start) * stride), staging_.data());
     }
-    const std::size_t changed = (end - first) * stride;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * stride),
-                    static_cast<GLsizeiptr>(changed), staging_.data());
-    uploadedBytes_ += changed;
+    uploadedBytes_ += (end - first) * stride;
 }
 
 void Mesh::UploadIndices(std::size_t first, std::size_t count, unsigned usage) {

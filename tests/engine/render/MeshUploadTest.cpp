@@ -123,6 +123,58 @@ TEST_F(MeshUploadTest, TailUploadsDrawWhatAWholeUploadDrawsAndSendOnlyTheChanged
     }
 }
 
+/// Collapsed quads at the centre, none visible, before `bars`: the bars' vertices come later in
+/// the arrays than one interleaving run holds.
+Bars AfterHiddenQuads(std::size_t hidden, const Bars& bars) {
+    Bars all;
+    all.positions.assign(hidden * BAR_VERTICES, Vector3{0, 0, 0});
+    all.normals.assign(hidden * BAR_VERTICES, Vector3{0, 0, -1});
+    all.uv.assign(hidden * BAR_VERTICES, Vector2{0, 0});
+    for (std::size_t i = 0; i < hidden * BAR_VERTICES; i += BAR_VERTICES) {
+        for (int k : {0, 1, 2, 0, 2, 3})
+            all.triangles.push_back(static_cast<int>(i) + k);
+    }
+    const int offset = static_cast<int>(all.positions.size());
+    all.positions.insert(all.positions.end(), bars.positions.begin(), bars.positions.end());
+    all.normals.insert(all.normals.end(), bars.normals.begin(), bars.normals.end());
+    all.uv.insert(all.uv.end(), bars.uv.begin(), bars.uv.end());
+    for (int index : bars.triangles)
+        all.triangles.push_back(offset + index);
+    return all;
+}
+
+TEST_F(MeshUploadTest, LargeMeshesGoUpInRunsThatLandWhereTheyBelong) {
+    AddOrthoCamera(1.0f);
+    constexpr std::size_t HIDDEN_QUADS = 2500;  // 10 000 vertices ahead of the bars
+    const auto meshOf = [](const Bars& bars) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->MarkDynamic();
+        mesh->SetVertices(bars.positions);
+        mesh->SetNormals(bars.normals);
+        mesh->SetUv(bars.uv);
+        mesh->SetTriangles(bars.triangles);
+        return mesh;
+    };
+    const Bars first = MakeBars({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f});
+    const Bars second = MakeBars({0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f});
+    const std::vector<Color32> firstSeen = Draw(meshOf(first));
+    const std::vector<Color32> secondSeen = Draw(meshOf(second));
+    ASSERT_NE(firstSeen, secondSeen);
+
+    const Bars large = AfterHiddenQuads(HIDDEN_QUADS, first);
+    const std::shared_ptr<Mesh> mesh = meshOf(large);
+    EXPECT_EQ(Draw(mesh), firstSeen) << "whole upload";
+
+    // A tail that starts among the hidden quads and spans more than one run.
+    const Bars changed = AfterHiddenQuads(HIDDEN_QUADS, second);
+    const std::size_t tail = HIDDEN_QUADS * BAR_VERTICES / 2 + 1;
+    const std::size_t before = mesh->UploadedBytes();
+    mesh->SetVertexTail(tail, From(changed.positions, tail), From(changed.normals, tail),
+                        From(changed.uv, tail));
+    EXPECT_EQ(Draw(mesh), secondSeen) << "tail upload";
+    EXPECT_EQ(mesh->UploadedBytes() - before, (changed.positions.size() - tail) * VERTEX_BYTES);
+}
+
 TEST_F(MeshUploadTest, MovingVerticesDoesNotSendTheIndicesAgain) {
     AddOrthoCamera(1.0f);
     const Bars bars = MakeBars({0.1f, 0.2f, 0.3f});
