@@ -106,7 +106,9 @@ TEST_F(ColourPaletteTest, TheSixShapesAreSixDifferentPictures) {
         const auto symbol = static_cast<ColourSymbol>(s);
         const auto sprite = ColourPalette::SpriteOf(symbol);
         ASSERT_NE(sprite, nullptr) << ColourPalette::SpritePath(symbol);
-        const auto* texture = dynamic_cast<const Engine::Texture2D*>(sprite->Texture().get());
+        // The sprite is only drawn, so its pixels are read from the picture loaded readable.
+        const auto texture = Engine::Resources::Load<Engine::Texture2D>(
+            std::string(ColourPalette::SpritePath(symbol)));
         ASSERT_NE(texture, nullptr);
         std::vector<bool> mask;
         int covered = 0;
