@@ -1,5 +1,7 @@
 #include "engine/render/BuiltinShaders.h"
 
+#include <string>
+
 #include "engine/render/Shader.h"
 
 namespace Engine {
@@ -55,7 +57,20 @@ void main() {
 }
 )";
 
+// One lit pair; with INSTANCED defined the draw's matrices and colour are read per copy, and
+// the sums stay the same, so a copy drawn either way gets the same pixels.
 constexpr const char* kLitVertex = R"(
+#ifdef INSTANCED
+layout(location = 4) in mat4 a_InstanceMVP;
+layout(location = 8) in mat4 a_InstanceWorldToObject;
+layout(location = 12) in vec4 a_InstanceColor;
+flat out vec4 v_InstanceColor;
+#define MATRIX_MVP a_InstanceMVP
+#define WORLD_TO_OBJECT a_InstanceWorldToObject
+#else
+#define MATRIX_MVP u_MatrixMVP
+#define WORLD_TO_OBJECT u_WorldToObject
+#endif
 uniform vec4 _MainTex_ST;
 out vec2 v_UV;
 out vec4 v_Color;
@@ -63,57 +78,35 @@ out vec3 v_Normal;
 void main() {
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color;
-    v_Normal = normalize(mat3(transpose(u_WorldToObject)) * a_Normal);
-    gl_Position = u_MatrixMVP * vec4(a_Position, 1.0);
+#ifdef INSTANCED
+    v_InstanceColor = a_InstanceColor;
+#endif
+    v_Normal = normalize(mat3(transpose(WORLD_TO_OBJECT)) * a_Normal);
+    gl_Position = MATRIX_MVP * vec4(a_Position, 1.0);
 }
 )";
 
 constexpr const char* kLitFragment = R"(
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-in vec2 v_UV;
-in vec4 v_Color;
-in vec3 v_Normal;
-void main() {
-    vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
-    float diffuse = max(dot(normalize(v_Normal), normalize(u_LightDirection)), 0.0);
-    vec3 light = u_AmbientColor.rgb + u_LightColor.rgb * diffuse;
-    o_Color = vec4(albedo.rgb * light, albedo.a);
-}
-)";
-
-// The same sums as the plain pair, with the draw's matrices and colour read per copy.
-constexpr const char* kLitInstancedVertex = R"(
-layout(location = 4) in mat4 a_InstanceMVP;
-layout(location = 8) in mat4 a_InstanceWorldToObject;
-layout(location = 12) in vec4 a_InstanceColor;
-uniform vec4 _MainTex_ST;
-out vec2 v_UV;
-out vec4 v_Color;
-out vec3 v_Normal;
-flat out vec4 v_InstanceColor;
-void main() {
-    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
-    v_Color = a_Color;
-    v_InstanceColor = a_InstanceColor;
-    v_Normal = normalize(mat3(transpose(a_InstanceWorldToObject)) * a_Normal);
-    gl_Position = a_InstanceMVP * vec4(a_Position, 1.0);
-}
-)";
-
-constexpr const char* kLitInstancedFragment = R"(
-uniform sampler2D _MainTex;
-in vec2 v_UV;
-in vec4 v_Color;
-in vec3 v_Normal;
+#ifdef INSTANCED
 flat in vec4 v_InstanceColor;
+#define TINT v_InstanceColor
+#else
+uniform vec4 _Color;
+#define TINT _Color
+#endif
+uniform sampler2D _MainTex;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec3 v_Normal;
 void main() {
-    vec4 albedo = texture(_MainTex, v_UV) * v_InstanceColor * v_Color;
+    vec4 albedo = texture(_MainTex, v_UV) * TINT * v_Color;
     float diffuse = max(dot(normalize(v_Normal), normalize(u_LightDirection)), 0.0);
     vec3 light = u_AmbientColor.rgb + u_LightColor.rgb * diffuse;
     o_Color = vec4(albedo.rgb * light, albedo.a);
 }
 )";
+
+constexpr const char* kInstanced = "#define INSTANCED\n";
 
 constexpr const char* kDepthVertex = R"(
 void main() { gl_Position = u_MatrixMVP * vec4(a_Position, 1.0); }
@@ -149,8 +142,8 @@ void BuiltinShaders::RegisterAll() {
                      Transparent(kTexturedVertex, kUnlitFragment, BlendMode::Alpha));
     Shader::Register("VertexColor", Opaque(kTexturedVertex, kVertexColorFragment));
     ShaderSource lit = Opaque(kLitVertex, kLitFragment);
-    lit.instancedVertex = kLitInstancedVertex;
-    lit.instancedFragment = kLitInstancedFragment;
+    lit.instancedVertex = std::string(kInstanced) + kLitVertex;
+    lit.instancedFragment = std::string(kInstanced) + kLitFragment;
     Shader::Register("Lit", std::move(lit));
     Shader::Register("Sprite", Transparent(kTexturedVertex, kSpriteFragment, BlendMode::Alpha));
     Shader::Register("Text", Transparent(kTexturedVertex, kTextFragment, BlendMode::Alpha));
