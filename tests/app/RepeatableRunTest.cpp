@@ -32,6 +32,33 @@ nlohmann::json WithoutTimeOfDay(nlohmann::json dump) {
     return dump;
 }
 
+/// One level played by the perfect bot at the real frame time on a small surface, its data and
+/// dump in `folder`.
+std::vector<std::string> OneLevelRun(const Testing::TempFolder& folder,
+                                     const std::string& remoteConfig) {
+    return {"--headless",
+            "--fixed-dt",
+            "0.016667",
+            "--seed",
+            "7",
+            "--width",
+            "108",
+            "--height",
+            "192",
+            "--autoplay",
+            "perfect",
+            "--levels",
+            "1",
+            "--frames",
+            "3000",
+            "--remote-config",
+            remoteConfig,
+            "--data-dir",
+            (folder / "data").string(),
+            "--dump-state",
+            (folder / "state.json").string()};
+}
+
 bool HasAdEvent(const nlohmann::json& dump, const std::string& name) {
     for (const auto& e : dump["ads"]["events"]) {
         if (e["event"] == name)
@@ -64,29 +91,7 @@ TEST(RepeatableRun, RunsWithTheSameSeedDumpTheSameStateWhateverTheServerAndMachi
     std::vector<std::unique_ptr<Testing::GameProcess>> runs;
     for (const Testing::TempFolder& folder : folders) {
         runs.push_back(std::make_unique<Testing::GameProcess>(
-            FROSTING_BINARY,
-            std::vector<std::string>{"--headless",
-                                     "--fixed-dt",
-                                     "0.016667",
-                                     "--seed",
-                                     "7",
-                                     "--width",
-                                     "108",
-                                     "--height",
-                                     "192",
-                                     "--autoplay",
-                                     "perfect",
-                                     "--levels",
-                                     "1",
-                                     "--frames",
-                                     "3000",
-                                     "--remote-config",
-                                     url,
-                                     "--data-dir",
-                                     (folder / "data").string(),
-                                     "--dump-state",
-                                     (folder / "state.json").string()},
-            folder / "log.txt"));
+            FROSTING_BINARY, OneLevelRun(folder, url), folder / "log.txt"));
     }
     for (auto& run : runs)
         EXPECT_EQ(run->Wait(), 0);
@@ -150,28 +155,7 @@ TEST(RepeatableRun, HeldBackThreadsAndDiskLeaveTheRunUnchanged) {
                            "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
         }
         runs.push_back(std::make_unique<Testing::GameProcess>(
-            FROSTING_BINARY,
-            std::vector<std::string>{"--headless",
-                                     "--fixed-dt",
-                                     "0.016667",
-                                     "--seed",
-                                     "7",
-                                     "--width",
-                                     "108",
-                                     "--height",
-                                     "192",
-                                     "--autoplay",
-                                     "perfect",
-                                     "--levels",
-                                     "1",
-                                     "--frames",
-                                     "3000",
-                                     "--remote-config",
-                                     (folder / "remote.json").string(),
-                                     "--data-dir",
-                                     (folder / "data").string(),
-                                     "--dump-state",
-                                     (folder / "state.json").string()},
+            FROSTING_BINARY, OneLevelRun(folder, (folder / "remote.json").string()),
             folder / "log.txt", std::move(environment)));
     }
     for (std::size_t i = 0; i < runs.size(); ++i)
