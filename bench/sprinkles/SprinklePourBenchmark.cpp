@@ -312,6 +312,14 @@ void PourFrames(benchmark::State& state, bool rendered) {
     }
 }
 
+/// Pours every piece, then runs frames until the pile sleeps or the limit passes.
+void PourAndSettle(Pour& pour) {
+    while (pour.Pouring())
+        pour.Frame();
+    for (int i = 0; i < SETTLE_LIMIT && pour.Awake() > 0; ++i)
+        pour.Frame();
+}
+
 void SettledFrames(benchmark::State& state, bool rendered) {
     const int pieces = static_cast<int>(state.range(0));
     const auto type = static_cast<SprinkleAnimation>(state.range(1));
@@ -321,10 +329,7 @@ void SettledFrames(benchmark::State& state, bool rendered) {
             state.SkipWithError("no headless GL context");
             return;
         }
-        while (pour.Pouring())
-            pour.Frame();
-        for (int i = 0; i < SETTLE_LIMIT && pour.Awake() > 0; ++i)
-            pour.Frame();
+        PourAndSettle(pour);
         Timing timing;
         for (int i = 0; i < TIMED_FRAMES; ++i)
             timing.Add(pour.Frame());
@@ -352,10 +357,7 @@ void DrawPieces(benchmark::State& state, void (*render)(Camera&)) {
         state.SkipWithError("no headless GL context");
         return;
     }
-    while (pour.Pouring())
-        pour.Frame();
-    for (int i = 0; i < SETTLE_LIMIT && pour.Awake() > 0; ++i)
-        pour.Frame();
+    PourAndSettle(pour);
     pour.Picture(render);  // programs compiled, buffers sized
     double mainThread = 0;
     double ours = 0;
